@@ -1,0 +1,19 @@
+#pragma once
+// The device's file system lives in a folder of the Linux machine: the device root.
+// Absolute device paths ("/var/mobile/Library/Preferences/nivora") resolve inside it.
+// A host process runs with the device root as its working directory, so the root
+// defaults to the working directory at the first call; tests choose a fresh folder.
+
+#include <filesystem>
+#include <string_view>
+
+namespace nv::devicefs {
+
+void setRoot(const std::filesystem::path& root);
+const std::filesystem::path& root();
+
+// Maps a device path to the machine path inside the root. Relative device paths are
+// taken from the root as well. ".." components cannot climb above the root.
+std::filesystem::path resolve(std::string_view devicePath);
+
+} // namespace nv::devicefs
