@@ -1,0 +1,52 @@
+#include "platform/media/ffmpeg/FrameConverter.h"
+
+#include <string>
+
+extern "C" {
+#include <libavutil/mem.h>
+#include <libavutil/pixfmt.h>
+}
+
+namespace nv::media {
+namespace {
+
+// Rows aligned for the scaler's vector code (av_malloc aligns the start); still a
+// valid Cairo stride, which only has to be a multiple of 4.
+constexpr int kRowAlignment = 64;
+
+} // namespace
+
+void PixelBufferFreer::operator()(uint8_t* pixels) const
+{
+    av_free(pixels);
+}
+
+Result<std::shared_ptr<const VideoFrame>> FrameConverter::convert(const AVFrame& picture, int width, int height)
+{
+    if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0)
+        return Error{"cannot convert a picture to an empty size"};
+    // AV_PIX_FMT_RGB32 is 32-bit ARGB in native byte order, which is Cairo's ARGB32.
+    // Video has no transparency, so the opaque pixels are already premultiplied.
+    m_scaler = sws_getCachedContext(m_owner.release(), picture.width, picture.height,
+        static_cast<AVPixelFormat>(picture.format), width, height, AV_PIX_FMT_RGB32,
+        SWS_BILINEAR, nullptr, nullptr, nullptr);
+    m_owner.reset(m_scaler);
+    if (!m_scaler)
+        return Error{"no conversion from pixel format " + std::to_string(picture.format) + " to 32-bit RGB"};
+
+    auto frame = std::make_shared<VideoFrame>();
+    frame->width = width;
+    frame->height = height;
+    frame->stride = (width * 4 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    frame->pixels.reset(static_cast<uint8_t*>(av_malloc(static_cast<size_t>(frame->stride) * height)));
+    if (!frame->pixels)
+        return Error{"out of memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture"};
+    uint8_t* destination[4] = {frame->pixels.get(), nullptr, nullptr, nullptr};
+    int destinationStride[4] = {frame->stride, 0, 0, 0};
+    const int rows = sws_scale(m_scaler, picture.data, picture.linesize, 0, picture.height, destination, destinationStride);
+    if (rows != height)
+        return Error{"picture conversion failed"};
+    return std::shared_ptr<const VideoFrame>(std::move(frame));
+}
+
+} // namespace nv::media

@@ -1,0 +1,86 @@
+#include "platform/media/ffmpeg/MediaContainer.h"
+
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace nv::media {
+namespace {
+
+bool headerCarriesCodecParameters(const AVFormatContext& format)
+{
+    // The demuxer's name lists every format it serves, "mov,mp4,m4a,3gp,3g2,mj2".
+    return format.iformat && std::strstr(format.iformat->name, "mp4") != nullptr;
+}
+
+bool videoParametersKnown(const AVCodecParameters& parameters)
+{
+    return parameters.codec_id != AV_CODEC_ID_NONE && parameters.width > 0 && parameters.height > 0
+        && parameters.format != AV_PIX_FMT_NONE;
+}
+
+CMTime containerDuration(const AVFormatContext& format, int videoStream)
+{
+    if (format.duration != AV_NOPTS_VALUE && format.duration > 0)
+        return CMTimeMake(format.duration, AV_TIME_BASE);
+    if (videoStream >= 0) {
+        const AVStream& stream = *format.streams[videoStream];
+        if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
+            return CMTimeMake(av_rescale_q(stream.duration, stream.time_base, AV_TIME_BASE_Q), AV_TIME_BASE);
+    }
+    return kCMTimeInvalid;
+}
+
+// FFmpeg's own messages would go to stderr; failures reach callers as errors instead.
+void quietLibraryLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+}
+
+} // namespace
+
+Result<MediaContainer> openMediaContainer(const std::filesystem::path& path)
+{
+    quietLibraryLog();
+    const std::string name = path.string();
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVFormatContext* raw = nullptr;
+    const int opened = avformat_open_input(&raw, name.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
+        return Error{"cannot open media file " + name + ": " + errorText(opened)};
+
+    MediaContainer container;
+    container.format.reset(raw);
+    AVFormatContext& format = *container.format;
+
+    auto findVideo = [&] { return av_find_best_stream(&format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0); };
+    int video = findVideo();
+    const bool needsScan = !headerCarriesCodecParameters(format)
+        || (video >= 0 && !videoParametersKnown(*format.streams[video]->codecpar));
+    if (needsScan) {
+        const int scanned = avformat_find_stream_info(&format, nullptr);
+        if (scanned < 0)
+            return Error{"cannot read the streams of " + name + ": " + errorText(scanned)};
+        video = findVideo();
+    }
+
+    MediaInfo& info = container.info;
+    info.hasAudio = av_find_best_stream(&format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+    if (video >= 0 && videoParametersKnown(*format.streams[video]->codecpar)) {
+        container.videoStream = video;
+        info.hasVideo = true;
+        info.width = format.streams[video]->codecpar->width;
+        info.height = format.streams[video]->codecpar->height;
+    }
+    if (!info.hasVideo && !info.hasAudio)
+        return Error{"no audio or video stream in " + name};
+    info.duration = containerDuration(format, container.videoStream);
+    if (!CMTIME_IS_VALID(info.duration))
+        return Error{"unknown duration of " + name};
+    return container;
+}
+
+} // namespace nv::media

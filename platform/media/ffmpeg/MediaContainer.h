@@ -1,0 +1,33 @@
+#pragma once
+// Opens a media file and reads what playback needs before decoding: the duration,
+// the streams and the picture size.
+
+#include "platform/foundation/Result.h"
+#include "platform/media/CMTime.h"
+#include "platform/media/ffmpeg/FFmpegPointers.h"
+
+#include <filesystem>
+
+namespace nv::media {
+
+struct MediaInfo {
+    CMTime duration = kCMTimeInvalid;
+    bool hasVideo = false;
+    bool hasAudio = false;
+    int width = 0;   // picture size in pixels, 0 without video
+    int height = 0;
+};
+
+struct MediaContainer {
+    FormatContextPtr format;
+    MediaInfo info;
+    int videoStream = -1; // index in format->streams, -1 without video
+};
+
+// Opens a local file (a machine path, not a URL). Only the file protocol is allowed,
+// so a crafted name cannot make the demuxer reach the network or other files.
+// MP4 and QuickTime headers carry the codec parameters, so those files are not
+// scanned further; other containers are probed for their stream parameters.
+Result<MediaContainer> openMediaContainer(const std::filesystem::path& path);
+
+} // namespace nv::media
