@@ -1,0 +1,23 @@
+#pragma once
+// Cairo drawing primitives of the renderer: rounded rectangles, borders drawn inside
+// a shape, and a Gaussian-like blur of image surfaces (shadows, blur effects).
+
+#include "platform/graphics/Geometry.h"
+
+#include <cairo.h>
+
+namespace nv::draw {
+
+// Adds a rectangle with corners rounded by radius (clamped to half the shorter
+// side; a plain rectangle when the radius is 0 or less) to the current path.
+void roundedRectPath(cairo_t* cr, const CGRect& rect, CGFloat radius);
+
+// Fills, with the current source, a border of the given width running inside the
+// edge of the rounded rectangle, as layer borders are drawn.
+void fillInsideBorder(cairo_t* cr, const CGRect& rect, CGFloat radius, CGFloat width);
+
+// Blurs an ARGB32 image surface in place with three box passes per direction, close
+// to a Gaussian of the given standard deviation in pixels.
+void blurImageSurface(cairo_surface_t* surface, double sigma);
+
+} // namespace nv::draw
