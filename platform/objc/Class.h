@@ -1,0 +1,69 @@
+#pragma once
+// Runtime classes: a name, a superclass and a table of method records. A record's
+// address never changes and its implementation is one atomic pointer, so replacing
+// an implementation swaps one pointer while other threads keep dispatching.
+// Lookups walk the superclass chain once per (class, selector) and are then served
+// from the class's cache, which is rebuilt when a method is added to the class or
+// to one of its superclasses.
+
+#include "platform/objc/Implementation.h"
+#include "platform/objc/MethodCache.h"
+#include "platform/objc/Selector.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace objc {
+
+struct Method {
+    SEL selector;
+    std::string types;
+    IMP owner; // keeps `current` alive; changed only under the runtime lock
+    std::atomic<const Implementation*> current;
+};
+
+class Class {
+public:
+    Class(std::string name, Class* superclass);
+    Class(const Class&) = delete;
+    Class& operator=(const Class&) = delete;
+
+    const std::string& name() const { return m_name; }
+    Class* superclass() const { return m_superclass; }
+    bool isSubclassOf(const Class* other) const; // true for the class itself
+
+    // class_addMethod for this class.
+    bool addMethod(SEL sel, IMP imp, std::string_view types);
+
+    // The implementation instances of this class run for `sel`, or nullptr. Lock-free
+    // once the selector has been looked up on this class before.
+    const Implementation* implementationFor(SEL sel) const
+    {
+        MethodCache::Lookup cached = m_cache.load(std::memory_order_acquire)->find(sel);
+        Method* method = cached.hit ? cached.method : findMethodSlow(sel);
+        return method ? method->current.load(std::memory_order_acquire) : nullptr;
+    }
+
+    // The remaining members assume the runtime lock is held (see Runtime.cpp).
+    Method* ownMethodLocked(SEL sel) const;
+    Method* findMethodLocked(SEL sel) const;
+    Method* addMethodLocked(SEL sel, const IMP& imp, std::string_view types);
+    void flushCacheLocked();
+
+private:
+    Method* findMethodSlow(SEL sel) const;
+
+    std::string m_name;
+    Class* m_superclass;
+    std::unordered_map<SEL, std::unique_ptr<Method>> m_methods;
+    mutable std::atomic<MethodCache*> m_cache;
+    // The current cache and every one it replaced: a reader may still be probing an
+    // old cache, so none is freed while the class lives (classes live for the process).
+    mutable std::vector<std::unique_ptr<MethodCache>> m_caches;
+};
+
+} // namespace objc
