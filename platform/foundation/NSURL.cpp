@@ -93,11 +93,18 @@ std::optional<std::string> schemeOf(std::string_view text)
 
 } // namespace
 
+void NSURL::registerMethods(objc::Class* cls)
+{
+    cls->addMethod(sel_registerName("description"), objc::imp<std::string()>([](objc::Object* self, SEL) {
+        return static_cast<NSURL*>(self)->absoluteString();
+    }), "@@:");
+}
+
 std::shared_ptr<NSURL> NSURL::URLWithString(std::string_view text)
 {
     if (text.empty())
         return nullptr;
-    std::shared_ptr<NSURL> url(new NSURL);
+    auto url = objc::make<NSURL>();
     url->m_text = std::string(text);
 
     std::string_view rest = text;

@@ -4,13 +4,19 @@
 // outside ASCII) gives no URL at all rather than a guessed one.
 
 #include "platform/foundation/Result.h"
+#include "platform/objc/NSObject.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-class NSURL {
+// A URL is a runtime object whose description is its text, so "%@" of a URL gives
+// the URL itself.
+class NSURL : public NSObject {
+    NV_OBJC_CLASS(NSURL, NSObject)
 public:
+    static void registerMethods(objc::Class* cls);
+
     // nullptr when the text is not a valid URL; the empty text is not one either.
     static std::shared_ptr<NSURL> URLWithString(std::string_view text);
     // A "file://" URL for an absolute path, with the characters a URL cannot hold
@@ -34,8 +40,9 @@ public:
     // without a host or with host "localhost". Any other URL is an error.
     nv::Result<std::string> fileSystemPath() const;
 
+    NSURL() = default; // through the factories above
+
 private:
-    NSURL() = default;
 
     std::string m_text;
     std::string m_scheme;

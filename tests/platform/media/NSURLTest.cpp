@@ -1,4 +1,5 @@
 #include "platform/foundation/NSURL.h"
+#include "platform/objc/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,17 @@ TEST(NSURL, FileUrlWithPathRoundTripsAnyPath)
         EXPECT_EQ(url->absoluteString().rfind("file:///", 0), 0u) << url->absoluteString();
         EXPECT_EQ(*url->fileSystemPath(), path);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(NSURL, DescribesItselfAsItsText)
+{
+    auto url = NSURL::URLWithString("file:///var/mobile/Media/a%20b.mp4");
+    EXPECT_EQ(objc::description(url), "file:///var/mobile/Media/a%20b.mp4");
+    EXPECT_EQ(url->isa(), objc_getClass("NSURL"));
 }
 
 } // namespace
