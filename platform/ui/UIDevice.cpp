@@ -1,0 +1,39 @@
+#include "platform/ui/UIDevice.h"
+
+#include <cstdlib>
+
+std::shared_ptr<UIDevice> UIDevice::currentDevice()
+{
+    static const std::shared_ptr<UIDevice> device = objc::make<UIDevice>();
+    return device;
+}
+
+std::string UIDevice::model() const
+{
+    return nv::device::currentProfile().model;
+}
+
+std::string UIDevice::systemName() const
+{
+    return nv::device::currentProfile().systemName;
+}
+
+std::string UIDevice::systemVersion() const
+{
+    return nv::device::currentProfile().systemVersion;
+}
+
+double UIDevice::systemVersionNumber() const
+{
+    return std::strtod(systemVersion().c_str(), nullptr);
+}
+
+UIUserInterfaceIdiom UIDevice::userInterfaceIdiom() const
+{
+    return nv::device::currentProfile().idiom;
+}
+
+CGFloat UIDevice::statusBarHeight() const
+{
+    return nv::device::currentProfile().statusBarHeight;
+}
