@@ -1,0 +1,323 @@
+#include "platform/dispatch/NSRunLoop.h"
+
+#include "platform/dispatch/NSTimer.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// The thread that loads the platform library is the process's main thread.
+const std::thread::id g_mainThread = std::this_thread::get_id();
+
+} // namespace
+
+namespace nv {
+bool isMainThread()
+{
+    return std::this_thread::get_id() == g_mainThread;
+}
+} // namespace nv
+
+struct NSRunLoop::Observer {
+    ObserverToken token;
+    std::function<void()> call;
+};
+
+struct NSRunLoop::Source {
+    SourceToken token;
+    int fd;
+    std::function<short()> prepare;
+    std::function<void(short)> ready;
+    std::atomic<bool> removed{false};
+};
+
+NSRunLoop& NSRunLoop::mainRunLoop()
+{
+    static auto* loop = new NSRunLoop; // lives as long as the process
+    return *loop;
+}
+
+NSRunLoop& NSRunLoop::currentRunLoop()
+{
+    if (nv::isMainThread())
+        return mainRunLoop();
+    thread_local std::unique_ptr<NSRunLoop> loop = std::make_unique<NSRunLoop>();
+    return *loop;
+}
+
+NSRunLoop::NSRunLoop()
+    : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+    if (m_wakeFd < 0)
+        throw std::system_error(errno, std::generic_category(), "NSRunLoop: eventfd");
+    m_timeWaiter = nv::detail::addTimeWaiter([this] { wake(); });
+}
+
+NSRunLoop::~NSRunLoop()
+{
+    nv::detail::removeTimeWaiter(m_timeWaiter);
+    ::close(m_wakeFd);
+}
+
+void NSRunLoop::perform(std::function<void()> work)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_work.push_back(std::move(work));
+    }
+    wake();
+}
+
+std::shared_ptr<nv::TimerRecord> NSRunLoop::scheduleTimer(nv::TimePoint deadline, nv::Duration interval,
+                                                          nv::Duration leeway, std::function<void()> action)
+{
+    auto timer = std::make_shared<nv::TimerRecord>(deadline, interval, leeway, std::move(action));
+    {
+        std::lock_guard lock(m_mutex);
+        m_timers.add(timer);
+    }
+    wake();
+    return timer;
+}
+
+void NSRunLoop::cancelTimer(const std::shared_ptr<nv::TimerRecord>& timer)
+{
+    if (!timer)
+        return;
+    timer->cancelled.store(true);
+    std::lock_guard lock(m_mutex);
+    m_timers.remove(timer.get());
+}
+
+void NSRunLoop::addTimer(const std::shared_ptr<NSTimer>& timer)
+{
+    if (timer)
+        timer->scheduleOn(*this);
+}
+
+NSRunLoop::ObserverToken NSRunLoop::addBeforeWaitingObserver(std::function<void()> observer)
+{
+    std::lock_guard lock(m_mutex);
+    ObserverToken token = m_nextToken++;
+    m_observers.push_back(std::make_shared<Observer>(Observer{token, std::move(observer)}));
+    return token;
+}
+
+void NSRunLoop::removeBeforeWaitingObserver(ObserverToken token)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_observers, [token](const auto& o) { return o->token == token; });
+}
+
+NSRunLoop::SourceToken NSRunLoop::addFileDescriptor(int fd, std::function<short()> prepare,
+                                                    std::function<void(short)> ready)
+{
+    auto source = std::make_shared<Source>();
+    {
+        std::lock_guard lock(m_mutex);
+        source->token = m_nextToken++;
+        source->fd = fd;
+        source->prepare = std::move(prepare);
+        source->ready = std::move(ready);
+        m_sources.push_back(source);
+    }
+    wake();
+    return source->token;
+}
+
+void NSRunLoop::removeFileDescriptor(SourceToken token)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_sources.begin(); it != m_sources.end(); ++it) {
+        if ((*it)->token == token) {
+            (*it)->removed.store(true);
+            m_sources.erase(it);
+            return;
+        }
+    }
+}
+
+void NSRunLoop::runOnce(Wait wait)
+{
+    turn({wait == Wait::ForWork, std::nullopt, std::nullopt});
+}
+
+void NSRunLoop::runOnceWaitingAtMost(std::chrono::nanoseconds realTimeout)
+{
+    turn({true, std::nullopt, realTimeout});
+}
+
+void NSRunLoop::run()
+{
+    m_stopped.store(false);
+    while (!m_stopped.load())
+        turn({true, std::nullopt, std::nullopt});
+}
+
+void NSRunLoop::stop()
+{
+    m_stopped.store(true);
+    wake();
+}
+
+void NSRunLoop::runUntil(nv::TimePoint limit)
+{
+    while (nv::now() < limit)
+        turn({true, limit, std::nullopt});
+}
+
+bool NSRunLoop::hasPendingWork() const
+{
+    std::lock_guard lock(m_mutex);
+    return hasPendingWorkLocked();
+}
+
+bool NSRunLoop::hasPendingWorkLocked() const
+{
+    return !m_work.empty() || m_timers.hasDue(nv::now());
+}
+
+std::optional<nv::TimePoint> NSRunLoop::nextTimerWake() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_timers.nextWake();
+}
+
+void NSRunLoop::wake()
+{
+    if (!m_wakePending.exchange(true)) {
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(m_wakeFd, &one, sizeof one);
+    }
+}
+
+void NSRunLoop::turn(const WaitPolicy& policy)
+{
+    runPostedWork();
+    fireDueTimers();
+    notifyObservers();
+    waitAndDispatch(policy);
+}
+
+void NSRunLoop::runPostedWork()
+{
+    std::vector<std::function<void()>> work;
+    work.swap(m_workScratch); // keeps the scratch capacity; empty inside a nested turn
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_work.empty()) {
+            work.swap(m_workScratch);
+            return;
+        }
+        work.swap(m_work);
+    }
+    for (auto& item : work)
+        item();
+    work.clear();
+    if (m_workScratch.capacity() < work.capacity())
+        m_workScratch.swap(work);
+}
+
+void NSRunLoop::fireDueTimers()
+{
+    std::vector<std::shared_ptr<nv::TimerRecord>> due;
+    due.swap(m_dueScratch);
+    {
+        std::lock_guard lock(m_mutex);
+        m_timers.takeDue(nv::now(), due);
+    }
+    for (const auto& timer : due) {
+        if (!timer->cancelled.load())
+            timer->action();
+    }
+    due.clear();
+    m_dueScratch.swap(due);
+}
+
+void NSRunLoop::notifyObservers()
+{
+    std::vector<std::shared_ptr<Observer>> observers;
+    observers.swap(m_observerScratch);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_observers.empty()) {
+            observers.swap(m_observerScratch);
+            return;
+        }
+        observers.assign(m_observers.begin(), m_observers.end());
+    }
+    for (const auto& observer : observers)
+        observer->call();
+    observers.clear();
+    m_observerScratch.swap(observers);
+}
+
+void NSRunLoop::waitAndDispatch(const WaitPolicy& policy)
+{
+    std::vector<std::shared_ptr<Source>> sources;
+    sources.swap(m_sourceScratch);
+    std::vector<pollfd> fds;
+    fds.swap(m_pollScratch);
+    {
+        std::lock_guard lock(m_mutex);
+        sources.assign(m_sources.begin(), m_sources.end());
+    }
+    fds.clear();
+    fds.push_back({m_wakeFd, POLLIN, 0});
+    for (const auto& source : sources)
+        fds.push_back({source->fd, source->prepare ? source->prepare() : short(POLLIN), 0});
+
+    // How long to sleep: not at all with work pending; under the real clock until the
+    // next timer (or the limit); under a virtual clock until something wakes us.
+    bool sleep = policy.mayWait && !m_stopped.load();
+    std::optional<std::chrono::nanoseconds> sleepFor = policy.realCap;
+    if (sleep) {
+        std::lock_guard lock(m_mutex);
+        if (hasPendingWorkLocked()) {
+            sleep = false;
+        } else if (!nv::clock().isVirtual()) {
+            auto until = m_timers.nextWake();
+            if (policy.until && (!until || *policy.until < *until))
+                until = policy.until;
+            if (until) {
+                auto remaining = std::max<std::chrono::nanoseconds>(*until - nv::now(), std::chrono::nanoseconds::zero());
+                if (!sleepFor || remaining < *sleepFor)
+                    sleepFor = remaining;
+            }
+        }
+    }
+
+    if (sleep || !sources.empty() || m_wakePending.load()) {
+        timespec timeout{0, 0};
+        timespec* timeoutArg = &timeout;
+        if (sleep && sleepFor) {
+            auto secs = std::chrono::duration_cast<std::chrono::seconds>(*sleepFor);
+            timeout.tv_sec = secs.count();
+            timeout.tv_nsec = (*sleepFor - secs).count();
+        } else if (sleep) {
+            timeoutArg = nullptr; // until woken
+        }
+        int ready = ::ppoll(fds.data(), fds.size(), timeoutArg, nullptr);
+        if (ready > 0) {
+            if (fds[0].revents) {
+                m_wakePending.store(false);
+                std::uint64_t count;
+                [[maybe_unused]] auto drained = ::read(m_wakeFd, &count, sizeof count);
+            }
+            for (std::size_t i = 0; i < sources.size(); ++i) {
+                if (fds[i + 1].revents && !sources[i]->removed.load())
+                    sources[i]->ready(fds[i + 1].revents);
+            }
+        }
+    }
+    sources.clear();
+    m_sourceScratch.swap(sources);
+    m_pollScratch.swap(fds);
+}

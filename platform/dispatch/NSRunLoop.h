@@ -1,0 +1,118 @@
+#pragma once
+// One run loop per thread; the main thread's is the process's main run loop. A turn
+// runs, in order: the work posted before the turn began (the main queue), the timers
+// that are due, the before-waiting observers (layout and drawing passes), then waits
+// in poll for the next timer, posted work or a ready file descriptor, and hands ready
+// descriptors to their sources. Work posted from other threads wakes the loop.
+//
+// Under a virtual clock the loop never sleeps for a timer: it waits until the clock
+// moves or work arrives (tests move the clock with nv::test::VirtualTime).
+
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/TimerList.h"
+#include "platform/dispatch/Wakeups.h"
+
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class NSTimer;
+
+class NSRunLoop {
+public:
+    static NSRunLoop& mainRunLoop();
+    // The calling thread's loop, made on first use; the main run loop on the main thread.
+    static NSRunLoop& currentRunLoop();
+
+    NSRunLoop();
+    ~NSRunLoop();
+    NSRunLoop(const NSRunLoop&) = delete;
+    NSRunLoop& operator=(const NSRunLoop&) = delete;
+
+    // Work for the next turn, in posting order. Any thread.
+    void perform(std::function<void()> work);
+
+    // A timer on this loop (any thread). `interval` zero fires once. The returned
+    // record cancels it through cancelTimer.
+    std::shared_ptr<nv::TimerRecord> scheduleTimer(nv::TimePoint deadline, nv::Duration interval,
+                                                   nv::Duration leeway, std::function<void()> action);
+    void cancelTimer(const std::shared_ptr<nv::TimerRecord>& timer);
+    void addTimer(const std::shared_ptr<NSTimer>& timer);
+
+    using ObserverToken = std::uint64_t;
+    // Called each turn after timers and work, before the loop waits. Loop thread.
+    ObserverToken addBeforeWaitingObserver(std::function<void()> observer);
+    void removeBeforeWaitingObserver(ObserverToken token);
+
+    using SourceToken = std::uint64_t;
+    // A file-descriptor source (loop thread). Before each wait `prepare` does any work
+    // the source has buffered and returns the poll events it waits for (0: none);
+    // after the wait `ready` gets the events that occurred.
+    SourceToken addFileDescriptor(int fd, std::function<short()> prepare, std::function<void(short revents)> ready);
+    void removeFileDescriptor(SourceToken token);
+
+    enum class Wait { No, ForWork };
+    // One turn. With Wait::ForWork it sleeps until a timer is due, work is posted or a
+    // descriptor is ready; with Wait::No it only looks.
+    void runOnce(Wait wait);
+    // One turn that sleeps at most `realTimeout` of real time, whatever the clock:
+    // for waiting on other processes while the clock is virtual.
+    void runOnceWaitingAtMost(std::chrono::nanoseconds realTimeout);
+    // Turns until stop().
+    void run();
+    void stop();
+    // Turns until the clock reaches `limit`.
+    void runUntil(nv::TimePoint limit);
+
+    // Posted work or a timer due now.
+    bool hasPendingWork() const;
+    // When the loop must wake next for its timers, if it has any.
+    std::optional<nv::TimePoint> nextTimerWake() const;
+    void wake();
+
+private:
+    struct Source;
+    struct Observer;
+
+    struct WaitPolicy {
+        bool mayWait;
+        std::optional<nv::TimePoint> until;           // on the clock's scale
+        std::optional<std::chrono::nanoseconds> realCap; // real time, any clock
+    };
+    void turn(const WaitPolicy& policy);
+    void runPostedWork();
+    void fireDueTimers();
+    void notifyObservers();
+    void waitAndDispatch(const WaitPolicy& policy);
+    bool hasPendingWorkLocked() const;
+
+    mutable std::mutex m_mutex;
+    std::vector<std::function<void()>> m_work;
+    nv::TimerList m_timers;
+    std::vector<std::shared_ptr<Observer>> m_observers;
+    std::vector<std::shared_ptr<Source>> m_sources;
+    std::uint64_t m_nextToken = 1;
+
+    int m_wakeFd;
+    std::atomic<bool> m_wakePending{false};
+    std::atomic<bool> m_stopped{false};
+    nv::detail::WakeupToken m_timeWaiter;
+
+    // Reused each turn so that an idle turn allocates nothing.
+    std::vector<std::function<void()>> m_workScratch;
+    std::vector<std::shared_ptr<nv::TimerRecord>> m_dueScratch;
+    std::vector<std::shared_ptr<Observer>> m_observerScratch;
+    std::vector<std::shared_ptr<Source>> m_sourceScratch;
+    std::vector<pollfd> m_pollScratch;
+};
+
+namespace nv {
+bool isMainThread();
+} // namespace nv
