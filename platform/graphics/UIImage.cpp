@@ -1,9 +1,12 @@
 #include "platform/graphics/UIImage.h"
 
+#include "platform/graphics/ImageCodecs.h"
+
+#include <cmath>
 #include <cstring>
 #include <string>
 
-UIImage::UIImage(int width, int height, int stride, std::vector<std::uint8_t> pixels, double scale)
+UIImage::UIImage(ConstructionKey, int width, int height, int stride, std::vector<std::uint8_t> pixels, double scale)
     : m_width(width)
     , m_height(height)
     , m_stride(stride)
@@ -13,24 +16,38 @@ UIImage::UIImage(int width, int height, int stride, std::vector<std::uint8_t> pi
 }
 
 nv::Result<std::shared_ptr<const UIImage>> UIImage::withPixels(int width, int height, int stride,
-                                                           std::vector<std::uint8_t> pixels, double scale)
+                                                               std::vector<std::uint8_t> pixels, double scale)
 {
+    const auto size = std::to_string(width) + " x " + std::to_string(height);
     if (width < 0 || height < 0)
-        return nv::Error{"image: negative size " + std::to_string(width) + "x" + std::to_string(height)};
-    if (stride < width * 4 || stride % 4 != 0)
-        return nv::Error{"image: stride " + std::to_string(stride) + " cannot hold rows of " + std::to_string(width)
-                         + " pixels"};
+        return nv::Error{"image: negative size " + size};
+    if (stride < 0 || static_cast<long>(stride) < 4L * width || stride % 4 != 0)
+        return nv::Error{"image: stride " + std::to_string(stride) + " cannot hold a row of a " + size + " image"};
     if (pixels.size() < static_cast<size_t>(stride) * static_cast<size_t>(height))
-        return nv::Error{"image: " + std::to_string(pixels.size()) + " bytes cannot hold " + std::to_string(height)
-                         + " rows of " + std::to_string(stride) + " bytes"};
-    if (!(scale > 0))
-        return nv::Error{"image: the scale must be positive"};
-    return std::shared_ptr<const UIImage>(std::make_shared<const UIImage>(width, height, stride, std::move(pixels), scale));
+        return nv::Error{"image: " + std::to_string(pixels.size()) + " bytes cannot hold the rows of a " + size
+                         + " image with stride " + std::to_string(stride)};
+    if (!(scale > 0) || !std::isfinite(scale))
+        return nv::Error{"image: scale must be a positive number"};
+    return std::shared_ptr<const UIImage>(
+        std::make_shared<const UIImage>(ConstructionKey{}, width, height, stride, std::move(pixels), scale));
 }
 
 std::shared_ptr<const UIImage> UIImage::empty()
 {
-    return std::make_shared<const UIImage>(0, 0, 0, std::vector<std::uint8_t>{}, 1);
+    return std::make_shared<const UIImage>(ConstructionKey{}, 0, 0, 0, std::vector<std::uint8_t>{}, 1);
+}
+
+std::shared_ptr<const UIImage> UIImage::imageWithData(std::span<const std::uint8_t> data, double scale)
+{
+    std::optional<nv::imagecodecs::Bitmap> bitmap;
+    if (nv::imagecodecs::looksLikePng(data))
+        bitmap = nv::imagecodecs::decodePng(data);
+    else if (nv::imagecodecs::looksLikeJpeg(data))
+        bitmap = nv::imagecodecs::decodeJpeg(data);
+    if (!bitmap)
+        return nullptr;
+    auto image = withPixels(bitmap->width, bitmap->height, bitmap->width * 4, std::move(bitmap->pixels), scale);
+    return image ? std::move(image).value() : nullptr;
 }
 
 std::uint32_t UIImage::pixelAt(int x, int y) const
@@ -40,4 +57,17 @@ std::uint32_t UIImage::pixelAt(int x, int y) const
     std::uint32_t pixel;
     std::memcpy(&pixel, m_pixels.data() + static_cast<size_t>(y) * m_stride + static_cast<size_t>(x) * 4, 4);
     return pixel;
+}
+
+nv::Result<nv::Bytes> UIImagePNGRepresentation(const UIImage& image)
+{
+    return nv::imagecodecs::encodePng(image);
+}
+
+nv::Result<nv::Bytes> UIImageJPEGRepresentation(const UIImage& image, double compressionQuality)
+{
+    // The platform's 0...1 quality maps onto the codec's 1...100 scale.
+    double quality = std::isnan(compressionQuality) ? 0 : compressionQuality;
+    int codecQuality = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+    return nv::imagecodecs::encodeJpeg(image, std::max(codecQuality, 1));
 }
