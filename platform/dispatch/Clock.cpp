@@ -39,8 +39,10 @@ void VirtualClock::advance(Duration by)
 
 void VirtualClock::advanceTo(TimePoint t)
 {
-    TimePoint current = m_now.load(std::memory_order_relaxed);
-    while (t > current && !m_now.compare_exchange_weak(current, t, std::memory_order_acq_rel)) {
+    // Sequentially consistent, as the sleeping run loops' check of the time is: a loop
+    // either sees the new time before it sleeps or is woken below.
+    TimePoint current = m_now.load();
+    while (t > current && !m_now.compare_exchange_weak(current, t)) {
     }
     detail::wakeEverythingWaitingForTime();
 }

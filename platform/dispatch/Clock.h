@@ -38,7 +38,7 @@ public:
     VirtualClock(); // starts at the current process time
     explicit VirtualClock(TimePoint start) : m_now(start) {}
 
-    TimePoint now() const override { return m_now.load(std::memory_order_acquire); }
+    TimePoint now() const override { return m_now.load(); }
     bool isVirtual() const override { return true; }
 
     // Moves time forward (never back) and wakes every run loop and timer thread.

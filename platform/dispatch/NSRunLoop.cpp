@@ -57,7 +57,7 @@ NSRunLoop::NSRunLoop()
 {
     if (m_wakeFd < 0)
         throw std::system_error(errno, std::generic_category(), "NSRunLoop: eventfd");
-    m_timeWaiter = nv::detail::addTimeWaiter([this] { wake(); });
+    m_timeWaiter = nv::detail::addTimeWaiter([this] { wakeIfSleeping(); });
 }
 
 NSRunLoop::~NSRunLoop()
@@ -72,7 +72,7 @@ void NSRunLoop::perform(std::function<void()> work)
         std::lock_guard lock(m_mutex);
         m_work.push_back(std::move(work));
     }
-    wake();
+    wakeIfSleeping();
 }
 
 std::shared_ptr<nv::TimerRecord> NSRunLoop::scheduleTimer(nv::TimePoint deadline, nv::Duration interval,
@@ -83,7 +83,7 @@ std::shared_ptr<nv::TimerRecord> NSRunLoop::scheduleTimer(nv::TimePoint deadline
         std::lock_guard lock(m_mutex);
         m_timers.add(timer);
     }
-    wake();
+    wakeIfSleeping();
     return timer;
 }
 
@@ -198,6 +198,14 @@ void NSRunLoop::wake()
     }
 }
 
+void NSRunLoop::wakeIfSleeping()
+{
+    // Pairs with the store in waitAndDispatch: either the loop sees the new work or
+    // time when it checks after announcing its sleep, or this sees it sleeping.
+    if (m_sleeping.load())
+        wake();
+}
+
 void NSRunLoop::turn(const WaitPolicy& policy)
 {
     runPostedWork();
@@ -279,8 +287,9 @@ void NSRunLoop::waitAndDispatch(const WaitPolicy& policy)
     bool sleep = policy.mayWait && !m_stopped.load();
     std::optional<std::chrono::nanoseconds> sleepFor = policy.realCap;
     if (sleep) {
+        m_sleeping.store(true);
         std::lock_guard lock(m_mutex);
-        if (hasPendingWorkLocked()) {
+        if (hasPendingWorkLocked() || m_stopped.load()) {
             sleep = false;
         } else if (!nv::clock().isVirtual()) {
             auto until = m_timers.nextWake();
@@ -317,6 +326,7 @@ void NSRunLoop::waitAndDispatch(const WaitPolicy& policy)
             }
         }
     }
+    m_sleeping.store(false);
     sources.clear();
     m_sourceScratch.swap(sources);
     m_pollScratch.swap(fds);

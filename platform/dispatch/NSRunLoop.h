@@ -78,6 +78,10 @@ public:
     void wake();
 
 private:
+    // Wakes the loop only when it sleeps or is about to; a loop that is running sees
+    // the change before it next decides to sleep.
+    void wakeIfSleeping();
+
     struct Source;
     struct Observer;
 
@@ -102,6 +106,7 @@ private:
 
     int m_wakeFd;
     std::atomic<bool> m_wakePending{false};
+    std::atomic<bool> m_sleeping{false};
     std::atomic<bool> m_stopped{false};
     nv::detail::WakeupToken m_timeWaiter;
 
