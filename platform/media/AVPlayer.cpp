@@ -23,11 +23,9 @@ AVPlayer::AVPlayer(std::shared_ptr<AVPlayerItem> item)
 {
 }
 
-AVPlayer::~AVPlayer()
-{
-    std::lock_guard lock(m_lock);
-    cancelEndLocked();
-}
+// A pending end timer is left to fire: it holds the player weakly and finds it gone.
+// Cancelling here could reach a run loop already destroyed at process exit.
+AVPlayer::~AVPlayer() = default;
 
 void AVPlayer::attachToItem()
 {

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path)
+std::optional<nv::Bytes> readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -60,7 +60,7 @@ PHImageRequestID PHImageManager::requestImageDataForAsset(const std::shared_ptr<
     }
     answer([asset, request, handler = std::move(resultHandler)] {
         PHInfoDictionary info{{PHImageResultRequestIDKey, std::to_string(request)}};
-        std::optional<std::vector<uint8_t>> data;
+        std::optional<nv::Bytes> data;
         std::string uti;
         if (!asset) {
             info[PHImageErrorKey] = "no asset";

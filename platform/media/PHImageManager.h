@@ -4,6 +4,7 @@
 // order. A video on the device answers with a URL asset whose URL is a "file://"
 // URL; a video not downloaded answers with an asset that is not a URL asset.
 
+#include "platform/foundation/Bytes.h"
 #include "platform/media/AVAsset.h"
 #include "platform/media/PHAsset.h"
 #include "platform/objc/NSObject.h"
@@ -55,7 +56,7 @@ public:
     using AVAssetHandler = std::function<void(std::shared_ptr<AVAsset> asset, std::shared_ptr<AVAudioMix> audioMix,
                                               const PHInfoDictionary& info)>;
     // Image bytes (a picture's file, a video's first picture as JPEG) or nothing.
-    using ImageDataHandler = std::function<void(std::optional<std::vector<uint8_t>> imageData, const std::string& dataUTI,
+    using ImageDataHandler = std::function<void(std::optional<nv::Bytes> imageData, const std::string& dataUTI,
                                                 int orientation, const PHInfoDictionary& info)>;
 
     static std::shared_ptr<PHImageManager> defaultManager();

@@ -1,4 +1,5 @@
 #include "platform/device/Privacy.h"
+#include "platform/graphics/ImageCodecs.h"
 #include "platform/media/PHAsset.h"
 #include "platform/media/PHImageManager.h"
 #include "tests/platform/media/MediaFixture.h"
@@ -134,10 +135,10 @@ TEST_F(PhotoLibraryTest, ThumbnailsAreTheFirstPictureAsJpegOrNothing)
     auto assets = PHAsset::fetchAssetsInAssetCollection(library->firstObject(), nullptr);
     ASSERT_EQ(assets->count(), 4u);
     std::mutex lock;
-    std::map<size_t, std::optional<std::vector<uint8_t>>> data;
+    std::map<size_t, std::optional<nv::Bytes>> data;
     for (size_t i = 0; i < assets->count(); ++i)
         PHImageManager::defaultManager()->requestImageDataForAsset(assets->objectAtIndex(i), nullptr,
-            [&, i](std::optional<std::vector<uint8_t>> bytes, const std::string&, int, const PHInfoDictionary&) {
+            [&, i](std::optional<nv::Bytes> bytes, const std::string&, int, const PHInfoDictionary&) {
                 std::lock_guard guard(lock);
                 data[i] = std::move(bytes);
             });
@@ -148,6 +149,9 @@ TEST_F(PhotoLibraryTest, ThumbnailsAreTheFirstPictureAsJpegOrNothing)
     EXPECT_EQ((*data[0])[0], 0xFF);
     EXPECT_EQ((*data[0])[1], 0xD8);
     EXPECT_EQ(data[0]->back(), 0xD9);
+    auto thumbnail = nv::imagecodecs::decodeJpeg(*data[0]);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->width, 64);
     ASSERT_TRUE(data[1]);
     EXPECT_EQ(std::string(data[1]->begin(), data[1]->end()), "\xFF\xD8 picture bytes");
     EXPECT_FALSE(data[2]); // in the cloud
