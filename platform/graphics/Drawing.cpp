@@ -114,3 +114,124 @@ void blurImageSurface(cairo_surface_t* surface, double sigma)
 }
 
 } // namespace nv::draw
+
+namespace nv::draw {
+namespace {
+
+struct DeviceBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// The device pixels covering a user-space rectangle, limited to the current clip.
+DeviceBox deviceBox(cairo_t* cr, const CGRect& rect)
+{
+    double x1 = rect.origin.x, y1 = rect.origin.y, x2 = x1 + rect.size.width, y2 = y1 + rect.size.height;
+    double cx1, cy1, cx2, cy2;
+    cairo_clip_extents(cr, &cx1, &cy1, &cx2, &cy2);
+    x1 = std::max(x1, cx1);
+    y1 = std::max(y1, cy1);
+    x2 = std::min(x2, cx2);
+    y2 = std::min(y2, cy2);
+    if (x2 <= x1 || y2 <= y1)
+        return {};
+    double xs[4] = {x1, x2, x1, x2}, ys[4] = {y1, y1, y2, y2};
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        cairo_user_to_device(cr, &x, &y);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    DeviceBox box;
+    box.x = static_cast<int>(std::floor(minX));
+    box.y = static_cast<int>(std::floor(minY));
+    box.width = static_cast<int>(std::ceil(maxX)) - box.x;
+    box.height = static_cast<int>(std::ceil(maxY)) - box.y;
+    return box;
+}
+
+double deviceScale(cairo_t* cr)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+}
+
+} // namespace
+
+void drawShadow(cairo_t* cr, const CGRect& extent, double red, double green, double blue, double alpha,
+                CGSize offset, CGFloat blurRadius, const std::function<void(cairo_t*)>& drawShape)
+{
+    if (alpha <= 0)
+        return;
+    // The shadow of a Gaussian blur "radius" r has a standard deviation of r / 2.
+    double sigma = std::max<CGFloat>(0, blurRadius) / 2;
+    double margin = 3 * sigma + 1;
+    CGRect shadowArea = CGRectOffset(CGRectInset(extent, -margin, -margin), offset.width, offset.height);
+    DeviceBox box = deviceBox(cr, shadowArea);
+    if (box.empty())
+        return;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height);
+    cairo_t* mc = cairo_create(mask);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // The shape drawn moved by the offset, in the mask's pixels.
+    double dx = offset.width, dy = offset.height;
+    cairo_user_to_device_distance(cr, &dx, &dy);
+    m.x0 += dx - box.x;
+    m.y0 += dy - box.y;
+    cairo_set_matrix(mc, &m);
+    cairo_set_source_rgb(mc, 0, 0, 0);
+    drawShape(mc);
+    cairo_destroy(mc);
+    blurImageSurface(mask, sigma * deviceScale(cr));
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgba(cr, red, green, blue, alpha);
+    cairo_mask_surface(cr, mask, box.x, box.y);
+    cairo_restore(cr);
+    cairo_surface_destroy(mask);
+}
+
+void blurBackdrop(cairo_t* cr, const CGRect& rect, double sigma)
+{
+    DeviceBox box = deviceBox(cr, rect);
+    if (box.empty() || sigma <= 0)
+        return;
+    double deviceSigma = sigma * deviceScale(cr);
+    // Blurring a reduced copy costs a fraction and looks the same at these radii.
+    int reduction = std::max(1, static_cast<int>(deviceSigma / 4));
+    int width = std::max(1, box.width / reduction), height = std::max(1, box.height / reduction);
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cc = cairo_create(copy);
+    cairo_scale(cc, double(width) / box.width, double(height) / box.height);
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_set_source_surface(cc, target, -box.x - ox, -box.y - oy);
+    cairo_pattern_set_extend(cairo_get_source(cc), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cc), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cc, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cc);
+    cairo_destroy(cc);
+    blurImageSurface(copy, deviceSigma / reduction);
+
+    cairo_save(cr);
+    roundedRectPath(cr, rect, 0);
+    cairo_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, box.x, box.y);
+    cairo_scale(cr, double(box.width) / width, double(box.height) / height);
+    cairo_set_source_surface(cr, copy, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(copy);
+}
+
+} // namespace nv::draw

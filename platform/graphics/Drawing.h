@@ -21,3 +21,19 @@ void fillInsideBorder(cairo_t* cr, const CGRect& rect, CGFloat radius, CGFloat w
 void blurImageSurface(cairo_surface_t* surface, double sigma);
 
 } // namespace nv::draw
+
+#include <functional>
+
+namespace nv::draw {
+
+// Draws the shadow of what `drawShape` paints (its alpha, in the colour given)
+// blurred by blurRadius points and moved by offset points. `extent` (user space)
+// bounds what drawShape paints.
+void drawShadow(cairo_t* cr, const CGRect& extent, double red, double green, double blue, double alpha,
+                CGSize offset, CGFloat blurRadius, const std::function<void(cairo_t*)>& drawShape);
+
+// Replaces what lies under `rect` (user space) in cr's target with a blur of it
+// (standard deviation in points), as a frosted-glass view shows what is behind it.
+void blurBackdrop(cairo_t* cr, const CGRect& rect, double sigma);
+
+} // namespace nv::draw

@@ -1,0 +1,167 @@
+#include "platform/ui/UIControl.h"
+
+#include "platform/ui/UIGestureRecognizer.h"
+
+#include <string_view>
+
+namespace {
+
+const char* const kTouchSelectors[] = {"touchesBegan:withEvent:", "touchesMoved:withEvent:", "touchesEnded:withEvent:",
+                                       "touchesCancelled:withEvent:"};
+
+} // namespace
+
+void UIControl::registerMethods(objc::Class* cls)
+{
+    for (int phase = 0; phase < 4; ++phase)
+        cls->addMethod(sel_registerName(kTouchSelectors[phase]),
+                       objc::imp<UITouchesSignature>([phase](objc::Object* self, SEL, const UITouchSet& touches, UIEvent*) {
+                           static_cast<UIControl*>(self)->trackTouch(touches, phase);
+                       }),
+                       "v@:@@");
+}
+
+void UIControl::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    stateDidChange();
+}
+
+void UIControl::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    stateDidChange();
+}
+
+void UIControl::setHighlighted(bool highlighted)
+{
+    if (m_highlighted == highlighted)
+        return;
+    m_highlighted = highlighted;
+    stateDidChange();
+}
+
+unsigned long UIControl::state() const
+{
+    unsigned long state = UIControlStateNormal;
+    if (m_highlighted)
+        state |= UIControlStateHighlighted;
+    if (!m_enabled)
+        state |= UIControlStateDisabled;
+    if (m_selected)
+        state |= UIControlStateSelected;
+    return state;
+}
+
+void UIControl::addTarget(const id& target, SEL action, unsigned long events)
+{
+    if (action && events)
+        m_targets.push_back({target != nullptr, target, action, events});
+}
+
+void UIControl::removeTarget(const objc::Object* target, SEL action, unsigned long events)
+{
+    for (Target& t : m_targets)
+        if ((!target || t.target.lock().get() == target) && (!action || t.action == action))
+            t.events &= ~events;
+    std::erase_if(m_targets, [](const Target& t) { return t.events == 0; });
+}
+
+void UIControl::addAction(std::function<void(UIControl&)> action, unsigned long events)
+{
+    if (action && events)
+        m_actions.push_back({std::move(action), events});
+}
+
+void UIControl::sendAction(SEL action, const Target& t)
+{
+    id receiver = t.target.lock();
+    if (t.hasTarget && !receiver)
+        return; // the target is gone
+    if (!t.hasTarget) {
+        for (UIResponder* r = this; r; r = r->nextResponder())
+            if (objc::respondsToSelector(r, action)) {
+                receiver = r->shared_from_this();
+                break;
+            }
+        if (!receiver)
+            return;
+    }
+    std::string_view name = sel_getName(action);
+    if (!name.empty() && name.back() == ':')
+        objc::send<void(id)>(receiver, action, shared_from_this());
+    else
+        objc::send<void()>(receiver, action);
+}
+
+void UIControl::sendActionsForControlEvents(unsigned long events)
+{
+    auto keepAlive = shared_from_this();
+    auto targets = m_targets;
+    for (const Target& t : targets)
+        if (t.events & events)
+            sendAction(t.action, t);
+    auto actions = m_actions;
+    for (const Action& a : actions)
+        if (a.events & events)
+            a.action(*this);
+}
+
+bool UIControl::isInsideTrackingArea(CGPoint point) const
+{
+    return CGRectContainsPoint(CGRectInset(bounds(), -kTouchSlop, -kTouchSlop), point);
+}
+
+void UIControl::trackTouch(const UITouchSet& touches, int phase)
+{
+    if (touches.empty() || !m_enabled)
+        return;
+    CGPoint point = touches.front()->locationInView(this);
+    bool inside = isInsideTrackingArea(point);
+    switch (phase) {
+    case 0: // began
+        m_tracking = true;
+        m_wasInside = true;
+        setHighlighted(true);
+        sendActionsForControlEvents(touches.front()->tapCount() > 1
+                                        ? UIControlEventTouchDown | UIControlEventTouchDownRepeat
+                                        : UIControlEventTouchDown);
+        break;
+    case 1: // moved
+        if (!m_tracking)
+            return;
+        setHighlighted(inside);
+        if (inside != m_wasInside)
+            sendActionsForControlEvents(inside ? UIControlEventTouchDragEnter : UIControlEventTouchDragExit);
+        sendActionsForControlEvents(inside ? UIControlEventTouchDragInside : UIControlEventTouchDragOutside);
+        m_wasInside = inside;
+        break;
+    case 2: // ended
+        if (!m_tracking)
+            return;
+        m_tracking = false;
+        setHighlighted(false);
+        sendActionsForControlEvents(inside ? UIControlEventTouchUpInside | UIControlEventPrimaryActionTriggered
+                                           : UIControlEventTouchUpOutside);
+        break;
+    default: // cancelled
+        if (!m_tracking)
+            return;
+        m_tracking = false;
+        setHighlighted(false);
+        sendActionsForControlEvents(UIControlEventTouchCancel);
+        break;
+    }
+}
+
+bool UIControl::gestureRecognizerShouldBegin(const UIGestureRecognizer& recognizer) const
+{
+    if (recognizer.view().get() == this || !m_enabled)
+        return true;
+    auto* tap = dynamic_cast<const UITapGestureRecognizer*>(&recognizer);
+    return !(tap && tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1);
+}

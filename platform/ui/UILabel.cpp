@@ -1,0 +1,67 @@
+#include "platform/ui/UILabel.h"
+
+#include "platform/graphics/Drawing.h"
+
+#include <cmath>
+
+UILabel::UILabel()
+{
+    setUserInteractionEnabled(false);
+}
+
+bool UILabel::fits(const UIFont& font) const
+{
+    CGSize box = bounds().size;
+    if (m_numberOfLines == 1)
+        return nv::typeset::lineWidth(m_text, font) <= box.width;
+    return nv::typeset::textSize(m_text, font, box.width, m_numberOfLines).height <= box.height;
+}
+
+UIFont UILabel::fittedFont() const
+{
+    if (!m_adjustsFontSize || m_text.empty() || fits(m_font))
+        return m_font;
+    // Without a minimum scale factor the text shrinks as far as it must, to a point.
+    CGFloat smallest = m_minimumScaleFactor > 0 ? m_font.pointSize * m_minimumScaleFactor : 1;
+    if (m_numberOfLines == 1) {
+        // One line scales linearly with the font size.
+        CGFloat width = nv::typeset::lineWidth(m_text, m_font);
+        CGFloat size = std::floor(m_font.pointSize * bounds().size.width / width * 100) / 100;
+        return m_font.fontWithSize(std::max(smallest, size));
+    }
+    CGFloat size = m_font.pointSize;
+    while (size - 0.5 >= smallest && !fits(m_font.fontWithSize(size)))
+        size -= 0.5;
+    return m_font.fontWithSize(std::max(smallest, size));
+}
+
+CGSize UILabel::sizeThatFitsBody(CGSize size) const
+{
+    if (m_text.empty())
+        return {0, 0};
+    CGFloat width = m_numberOfLines == 1 ? 0 : size.width;
+    CGSize fitted = nv::typeset::textSize(m_text, m_font, width, m_numberOfLines);
+    return {std::ceil(fitted.width), std::ceil(fitted.height)};
+}
+
+void UILabel::drawLayerContents(cairo_t* cr, const CGRect& bounds) const
+{
+    if (m_text.empty())
+        return;
+    UIFont font = fittedFont();
+    auto drawAt = [&](cairo_t* target, CGSize offset) {
+        nv::typeset::drawText(target, m_text, font, CGRectOffset(bounds, offset.width, offset.height), m_alignment,
+                              m_numberOfLines);
+    };
+    if (m_textShadow && m_textShadow->shadowColor) {
+        const UIColor& c = *m_textShadow->shadowColor;
+        nv::draw::drawShadow(cr, bounds, c.red, c.green, c.blue, c.alpha, m_textShadow->shadowOffset,
+                             m_textShadow->shadowBlurRadius, [&](cairo_t* target) { drawAt(target, {0, 0}); });
+    }
+    if (m_shadowColor) {
+        cairo_set_source_rgba(cr, m_shadowColor->red, m_shadowColor->green, m_shadowColor->blue, m_shadowColor->alpha);
+        drawAt(cr, m_shadowOffset);
+    }
+    cairo_set_source_rgba(cr, m_textColor.red, m_textColor.green, m_textColor.blue, m_textColor.alpha);
+    drawAt(cr, {0, 0});
+}

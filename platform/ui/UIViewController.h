@@ -1,0 +1,72 @@
+#pragma once
+// View controllers: own a view, loaded on first use ("loadView", then
+// "viewDidLoad"), and are told when it appears, disappears and lays out. Every
+// lifecycle method is dispatched by selector so hosts and extensions can hook it;
+// the bases do nothing.
+
+#include "platform/objc/Message.h"
+#include "platform/ui/UIResponder.h"
+#include "platform/ui/UIView.h"
+
+#include <memory>
+#include <string>
+
+class UINavigationController;
+
+// What a controller shows in a navigation bar.
+class UINavigationItem : public NSObject {
+    NV_OBJC_CLASS(UINavigationItem, NSObject)
+public:
+    const std::string& title() const { return m_title; }
+    void setTitle(std::string title) { m_title = std::move(title); }
+
+private:
+    std::string m_title;
+};
+
+class UIViewController : public UIResponder {
+    NV_OBJC_CLASS(UIViewController, UIResponder)
+public:
+    static void registerMethods(objc::Class* cls);
+
+    template <typename T = UIViewController>
+    static std::shared_ptr<T> create()
+    {
+        return objc::make<T>();
+    }
+    // A controller of a runtime subclass without a C++ class (a host's controller).
+    static std::shared_ptr<UIViewController> createAs(objc::Class* cls);
+
+    // The view, loaded on first use.
+    std::shared_ptr<UIView> view();
+    bool isViewLoaded() const { return m_view != nullptr; }
+    void setView(std::shared_ptr<UIView> view);
+
+    void loadView();
+    void viewDidLoad();
+    void viewWillAppear(bool animated);
+    void viewDidAppear(bool animated);
+    void viewWillDisappear(bool animated);
+    void viewDidDisappear(bool animated);
+    void viewWillLayoutSubviews();
+    void viewDidLayoutSubviews();
+
+    const std::string& title() const { return m_title; }
+    void setTitle(std::string title);
+    std::shared_ptr<UINavigationItem> navigationItem();
+
+    // The navigation controller that shows this controller, if any; set by it.
+    std::shared_ptr<UINavigationController> navigationController() const { return m_navigationController.lock(); }
+    void setNavigationController(const std::shared_ptr<UINavigationController>& controller)
+    {
+        m_navigationController = controller;
+    }
+
+    UIResponder* nextResponder() const override;
+
+private:
+    std::shared_ptr<UIView> m_view;
+    std::string m_title;
+    std::shared_ptr<UINavigationItem> m_navigationItem;
+    std::weak_ptr<UINavigationController> m_navigationController;
+};
