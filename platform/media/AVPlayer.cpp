@@ -1,8 +1,8 @@
 #include "platform/media/AVPlayer.h"
 
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/media/EndOfItemNotification.h"
 #include "platform/media/MediaClock.h"
+#include "platform/notify/NSNotificationCenter.h"
 
 #include <algorithm>
 
@@ -221,5 +221,5 @@ void AVPlayer::endTimerFired(uint64_t serial)
         }
         ++m_serial; // this end is reported once
     }
-    nv::media::postDidPlayToEndTime(m_item);
+    NSNotificationCenter::defaultCenter()->postNotificationName(AVPlayerItemDidPlayToEndTimeNotification, m_item);
 }

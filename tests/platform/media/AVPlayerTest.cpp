@@ -1,6 +1,6 @@
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/AVPlayer.h"
-#include "platform/media/EndOfItemNotification.h"
+#include "platform/notify/NSNotificationCenter.h"
 #include "tests/platform/media/MediaFixture.h"
 
 #include <algorithm>
@@ -18,15 +18,15 @@ protected:
     {
         MediaTest::SetUp();
         m_mainThread = std::this_thread::get_id();
-        m_previousPoster = nv::media::setEndOfItemPoster([this](const char* name, const std::shared_ptr<AVPlayerItem>& item) {
-            EXPECT_STREQ(name, AVPlayerItemDidPlayToEndTimeNotification);
-            EXPECT_EQ(std::this_thread::get_id(), m_mainThread);
-            ends.push_back(item);
-        });
+        m_observer = NSNotificationCenter::defaultCenter()->addObserverForName(AVPlayerItemDidPlayToEndTimeNotification,
+            nullptr, nullptr, [this](const std::shared_ptr<NSNotification>& notification) {
+                EXPECT_EQ(std::this_thread::get_id(), m_mainThread);
+                ends.push_back(std::dynamic_pointer_cast<AVPlayerItem>(notification->object()));
+            });
     }
     void TearDown() override
     {
-        nv::media::setEndOfItemPoster(std::move(m_previousPoster));
+        NSNotificationCenter::defaultCenter()->removeObserver(m_observer);
         MediaTest::TearDown();
     }
 
@@ -45,7 +45,7 @@ protected:
 
 private:
     std::thread::id m_mainThread;
-    nv::media::EndOfItemPoster m_previousPoster;
+    id m_observer;
 };
 
 TEST_F(AVPlayerTest, ANewPlayerIsPausedAndItsTimesAreUnknownUntilTheItemIsReady)
