@@ -16,6 +16,13 @@ auto lookup(const Map& map, unsigned long state) -> const typename Map::mapped_t
 
 void UIButton::registerMethods(objc::Class* cls)
 {
+    cls->addMethod(sel_registerName("initWithFrame:"), objc::imp<id(CGRect)>([](objc::Object* self, SEL cmd, CGRect frame) {
+        id result = objc::sendSuper<id(CGRect)>(UIButton::objcClass(), self, cmd, frame);
+        auto* button = static_cast<UIButton*>(self);
+        button->addSubview(button->m_imageView);
+        button->addSubview(button->m_titleLabel);
+        return result;
+    }), "@@:{CGRect}");
     cls->addMethod(sel_registerName("layoutSubviews"), objc::imp<void()>([](objc::Object* self, SEL cmd) {
         static_cast<UIButton*>(self)->layoutContent();
         objc::sendSuper<void()>(UIButton::objcClass(), self, cmd);
@@ -110,12 +117,6 @@ void UIButton::stateDidChange()
 
 void UIButton::layoutContent()
 {
-    // Subviews join on the first layout: the constructor cannot reach the button's
-    // shared owner yet.
-    if (m_imageView->superview().get() != this)
-        addSubview(m_imageView);
-    if (m_titleLabel->superview().get() != this)
-        addSubview(m_titleLabel);
     m_imageView->setFrame(bounds());
     m_titleLabel->setFrame(bounds());
 }

@@ -104,11 +104,8 @@ void UIView::setFrameBody(const CGRect& frame)
     m_layer->setFrame(frame);
     nv::ui::animateChange(*m_layer, "position", oldPosition, m_layer->position());
     nv::ui::animateChange(*m_layer, "bounds", oldBounds, m_layer->bounds());
-    if (m_layer->bounds().size != oldSize) {
+    if (m_layer->bounds().size != oldSize)
         setNeedsLayout();
-        if (auto parent = superview())
-            parent->setNeedsLayout();
-    }
 }
 
 void UIView::setBounds(const CGRect& bounds)
@@ -117,11 +114,8 @@ void UIView::setBounds(const CGRect& bounds)
     CGSize oldSize = m_layer->bounds().size;
     m_layer->setBounds(bounds);
     nv::ui::animateChange(*m_layer, "bounds", oldBounds, bounds);
-    if (bounds.size != oldSize) {
+    if (bounds.size != oldSize)
         setNeedsLayout();
-        if (auto parent = superview())
-            parent->setNeedsLayout();
-    }
 }
 
 void UIView::setCenter(CGPoint center)
