@@ -1,13 +1,14 @@
 // The CPU cost of keeping one playing video on screen at 30 frames per second: a
-// 1080 x 1920 H.264 clip playing on the run loop clock, drawn aspect-fill into a
-// 390 x 844 point layer at scale 3 once every 1/30 s. CPU time counts every thread
+// 1080 x 1920 H.264 clip playing on the run loop clock, its player layer drawn by
+// the renderer aspect-fill at 390 x 844 points, scale 3, once every 1/30 s. CPU time counts every thread
 // (the decoder's too); "cpu_percent_at_30fps" is the share of one core that
 // drawing at 30 frames per second takes.
 
 #include "bench/platform/media/BenchClips.h"
 #include "platform/dispatch/VirtualTime.h"
 #include "platform/foundation/DeviceFileSystem.h"
-#include "platform/media/VideoDrawing.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/media/AVPlayerLayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,9 @@ void DrawPlayingVideoAt30fps(benchmark::State& state)
         return;
     }
     cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1170, 2532);
+    auto layer = AVPlayerLayer::playerLayerWithPlayer(player);
+    layer->setVideoGravity(AVLayerVideoGravityResizeAspectFill);
+    layer->setFrame(CGRectMake(0, 0, 390, 844));
     player->play();
     const auto frameInterval = std::chrono::nanoseconds(1000000000 / 30);
     const double cpuStart = processCpuSeconds();
@@ -47,7 +51,7 @@ void DrawPlayingVideoAt30fps(benchmark::State& state)
         }
         cairo_t* cr = cairo_create(screen);
         cairo_scale(cr, 3, 3);
-        nv::media::drawPlayerPicture(cr, CGRectMake(0, 0, 390, 844), AVLayerVideoGravityResizeAspectFill, player.get());
+        nv::render::drawLayer(cr, *layer, time.now());
         cairo_destroy(cr);
         ++frames;
     }
