@@ -209,9 +209,9 @@ void blurBackdrop(cairo_t* cr, const CGRect& rect, double sigma)
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cc = cairo_create(copy);
     cairo_scale(cc, double(width) / box.width, double(height) / box.height);
-    double ox = 0, oy = 0;
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    cairo_set_source_surface(cc, target, -box.x - ox, -box.y - oy);
+    // A group's target carries the group's device offset, which Cairo applies when
+    // the surface is a source: device coordinates address it directly.
+    cairo_set_source_surface(cc, target, -box.x, -box.y);
     cairo_pattern_set_extend(cairo_get_source(cc), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(cc), CAIRO_FILTER_GOOD);
     cairo_set_operator(cc, CAIRO_OPERATOR_SOURCE);

@@ -120,9 +120,11 @@ void UITapGestureRecognizer::touchesBegan(const UITouchSet& touches, UIEvent* ev
     double now = secondsNow();
     CGPoint location = touches.front()->windowLocation();
     if (m_touchesDown == 0) {
-        // A new tap of the series: it must follow the last one closely.
-        if (m_tapsSoFar > 0
-            && (now - m_lastTapTime > kMaximumTapInterval || distance(location, m_firstTapLocation) > kMaximumTapDistance)) {
+        // A series whose next tap came too late has already failed: this tap starts
+        // a new one. A next tap in time must land near the first.
+        if (m_tapsSoFar > 0 && now - m_lastTapTime > kMaximumTapInterval)
+            m_tapsSoFar = 0;
+        if (m_tapsSoFar > 0 && distance(location, m_firstTapLocation) > kMaximumTapDistance) {
             setState(UIGestureRecognizerState::Failed);
             return;
         }
