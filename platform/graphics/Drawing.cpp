@@ -60,22 +60,26 @@ std::vector<int> boxWidths(double sigma)
 }
 
 // One box pass over a line of count contiguous pixels, from src into dst (pixels
-// dstStep apart); pixels beyond the ends count as transparent.
-void boxLine(const uint32_t* src, uint32_t* dst, std::ptrdiff_t dstStep, int count, int radius)
+// dstStep apart).
+void boxLine(const uint32_t* src, uint32_t* dst, std::ptrdiff_t dstStep, int count, int radius, BlurEdges edges)
 {
     uint32_t sum[4] = {0, 0, 0, 0};
     const uint32_t width = 2 * radius + 1;
+    bool extend = edges == BlurEdges::Extended;
+    auto pixel = [&](int i) -> uint32_t {
+        if (i >= 0 && i < count)
+            return src[i];
+        return extend ? src[i < 0 ? 0 : count - 1] : 0;
+    };
     auto add = [&](uint32_t p, int sign) {
         for (int c = 0; c < 4; ++c)
             sum[c] += sign * ((p >> (8 * c)) & 0xff);
     };
-    for (int i = 0; i < std::min(radius, count); ++i)
-        add(src[i], 1);
+    for (int i = -radius - 1; i < radius; ++i)
+        add(pixel(i), 1);
     for (int i = 0; i < count; ++i) {
-        if (i + radius < count)
-            add(src[i + radius], 1);
-        if (i - radius - 1 >= 0)
-            add(src[i - radius - 1], -1);
+        add(pixel(i + radius), 1);
+        add(pixel(i - radius - 1), -1);
         uint32_t p = 0;
         for (int c = 0; c < 4; ++c)
             p |= ((sum[c] + width / 2) / width) << (8 * c);
@@ -85,7 +89,7 @@ void boxLine(const uint32_t* src, uint32_t* dst, std::ptrdiff_t dstStep, int cou
 
 } // namespace
 
-void blurImageSurface(cairo_surface_t* surface, double sigma)
+void blurImageSurface(cairo_surface_t* surface, double sigma, BlurEdges edges)
 {
     if (sigma < 0.5 || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
         return;
@@ -102,12 +106,12 @@ void blurImageSurface(cairo_surface_t* surface, double sigma)
         for (int y = 0; y < height; ++y) {
             uint32_t* rowStart = data + y * stridePixels;
             std::copy(rowStart, rowStart + width, line.begin());
-            boxLine(line.data(), rowStart, 1, width, radius);
+            boxLine(line.data(), rowStart, 1, width, radius, edges);
         }
         for (int x = 0; x < width; ++x) {
             for (int y = 0; y < height; ++y)
                 line[y] = data[y * stridePixels + x];
-            boxLine(line.data(), data + x, stridePixels, height, radius);
+            boxLine(line.data(), data + x, stridePixels, height, radius, edges);
         }
     }
     cairo_surface_mark_dirty(surface);
@@ -217,7 +221,7 @@ void blurBackdrop(cairo_t* cr, const CGRect& rect, double sigma)
     cairo_set_operator(cc, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cc);
     cairo_destroy(cc);
-    blurImageSurface(copy, deviceSigma / reduction);
+    blurImageSurface(copy, deviceSigma / reduction, BlurEdges::Extended);
 
     cairo_save(cr);
     roundedRectPath(cr, rect, 0);

@@ -16,9 +16,13 @@ void roundedRectPath(cairo_t* cr, const CGRect& rect, CGFloat radius);
 // edge of the rounded rectangle, as layer borders are drawn.
 void fillInsideBorder(cairo_t* cr, const CGRect& rect, CGFloat radius, CGFloat width);
 
+// What a blur takes for the pixels beyond the image's edges: nothing (a shadow fades
+// out) or the edge pixels repeated (a blurred backdrop keeps its edges).
+enum class BlurEdges { Transparent, Extended };
+
 // Blurs an ARGB32 image surface in place with three box passes per direction, close
 // to a Gaussian of the given standard deviation in pixels.
-void blurImageSurface(cairo_surface_t* surface, double sigma);
+void blurImageSurface(cairo_surface_t* surface, double sigma, BlurEdges edges = BlurEdges::Transparent);
 
 } // namespace nv::draw
 
