@@ -1,0 +1,81 @@
+#include "platform/notify/SdBus.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace nv::notify {
+
+std::string unixSocketAddress(std::string_view path)
+{
+    std::string address = "unix:path=";
+    for (unsigned char c : path) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '_' || c == '/' || c == '.' || c == '*';
+        if (plain) {
+            address.push_back(static_cast<char>(c));
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02x", c);
+            address.append(escaped);
+        }
+    }
+    return address;
+}
+
+std::string matchSafeText(std::string_view text)
+{
+    std::string safe;
+    for (unsigned char c : text) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
+            || c == '_' || c == '-';
+        if (plain) {
+            safe.push_back(static_cast<char>(c));
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            safe.append(escaped);
+        }
+    }
+    return safe;
+}
+
+std::string busErrorText(int negativeErrno)
+{
+    return std::strerror(-negativeErrno);
+}
+
+BusHandle openBusClient(const std::string& address, std::string& error)
+{
+    sd_bus* raw = nullptr;
+    int r = sd_bus_new(&raw);
+    if (r < 0) {
+        error = "sd_bus_new: " + busErrorText(r);
+        return nullptr;
+    }
+    BusHandle bus(raw);
+    const char* step = "set the address";
+    if ((r = sd_bus_set_address(bus.get(), address.c_str())) >= 0) {
+        step = "register as a client";
+        r = sd_bus_set_bus_client(bus.get(), 1);
+    }
+    if (r >= 0) {
+        step = "set the call timeout";
+        r = sd_bus_set_method_call_timeout(bus.get(), 2'000'000); // µs: a hung bus fails quickly
+    }
+    if (r >= 0) {
+        step = "connect";
+        r = sd_bus_start(bus.get());
+    }
+    const char* uniqueName = nullptr;
+    if (r >= 0) {
+        step = "be welcomed";
+        r = sd_bus_get_unique_name(bus.get(), &uniqueName); // waits for the bus's answer
+    }
+    if (r < 0) {
+        error = std::string("cannot ") + step + ": " + busErrorText(r);
+        return nullptr;
+    }
+    return bus;
+}
+
+} // namespace nv::notify
