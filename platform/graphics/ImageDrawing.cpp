@@ -1,6 +1,8 @@
 #include "platform/graphics/ImageDrawing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <list>
 #include <mutex>
 
@@ -35,10 +37,33 @@ SurfacePtr scale(const UIImage& image, int width, int height)
     return scaled;
 }
 
+bool isOpaque(cairo_surface_t* surface)
+{
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x)
+            if ((row[x] >> 24) != 0xff)
+                return false;
+    }
+    return true;
+}
+
+// Pixels ready to copy to the target, and whether every one of them is opaque (then
+// they replace what is below instead of being blended, several times faster).
+struct Pixels {
+    SurfacePtr surface;
+    bool opaque = false;
+};
+
 class ScaledImages {
 public:
-    // A reference to the scaled surface, kept or made now.
-    SurfacePtr get(const std::shared_ptr<const UIImage>& image, int width, int height)
+    // The picture at width x height pixels: its own pixels at its own size, else a
+    // scaled copy, kept or made now.
+    Pixels get(const std::shared_ptr<const UIImage>& image, int width, int height)
     {
         std::lock_guard guard(m_lock);
         m_entries.remove_if([this](const Entry& e) {
@@ -50,12 +75,16 @@ public:
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
             if (it->key == image.get() && it->width == width && it->height == height) {
                 m_entries.splice(m_entries.begin(), m_entries, it);
-                return SurfacePtr(cairo_surface_reference(it->surface.get()));
+                return {SurfacePtr(cairo_surface_reference(it->surface.get())), it->opaque};
             }
         }
-        Entry entry{image.get(), image, width, height, scale(*image, width, height),
-                    static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4};
-        SurfacePtr result(cairo_surface_reference(entry.surface.get()));
+        // A view of the picture's own pixels stays valid while the picture lives, and
+        // the entry goes before anything uses it once the picture is gone.
+        bool ownSize = width == image->width() && height == image->height();
+        Entry entry{image.get(), image, width, height, ownSize ? wrap(*image) : scale(*image, width, height),
+                    ownSize ? 0 : static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, false};
+        entry.opaque = isOpaque(entry.surface.get());
+        Pixels result{SurfacePtr(cairo_surface_reference(entry.surface.get())), entry.opaque};
         m_bytes += entry.bytes;
         m_entries.push_front(std::move(entry));
         while (m_bytes > kScaledImageBudget && m_entries.size() > 1) {
@@ -68,7 +97,8 @@ public:
     std::size_t count()
     {
         std::lock_guard guard(m_lock);
-        return m_entries.size();
+        return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(),
+                                                      [](const Entry& e) { return e.bytes > 0; }));
     }
 
     void clear()
@@ -85,7 +115,8 @@ private:
         int width;
         int height;
         SurfacePtr surface;
-        std::size_t bytes;
+        std::size_t bytes; // 0 for a view of the picture's own pixels
+        bool opaque;
     };
 
     std::mutex m_lock;
@@ -116,12 +147,12 @@ void drawImage(cairo_t* cr, const std::shared_ptr<const UIImage>& image, const C
         int height = static_cast<int>(std::lround(m.yy * rect.size.height));
         if (width <= 0 || height <= 0)
             return;
-        SurfacePtr pixels = width == image->width() && height == image->height()
-                                ? wrap(*image)
-                                : scaledImages().get(image, width, height);
+        Pixels pixels = scaledImages().get(image, width, height);
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, pixels.get(), x, y);
+        if (pixels.opaque)
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, pixels.surface.get(), x, y);
         cairo_rectangle(cr, x, y, width, height);
         cairo_fill(cr);
         cairo_restore(cr);
