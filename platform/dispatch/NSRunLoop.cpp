@@ -279,8 +279,11 @@ void NSRunLoop::waitAndDispatch(const WaitPolicy& policy)
     }
     fds.clear();
     fds.push_back({m_wakeFd, POLLIN, 0});
-    for (const auto& source : sources)
-        fds.push_back({source->fd, source->prepare ? source->prepare() : short(POLLIN), 0});
+    for (const auto& source : sources) {
+        short events = source->prepare ? source->prepare() : short(POLLIN);
+        // A source that waits for nothing (or went away while preparing) is left out.
+        fds.push_back({events && !source->removed.load() ? source->fd : -1, events, 0});
+    }
 
     // How long to sleep: not at all with work pending; under the real clock until the
     // next timer (or the limit); under a virtual clock until something wakes us.
