@@ -2,6 +2,7 @@
 
 #include "platform/foundation/DeviceFileSystem.h"
 #include "platform/notify/NotificationBus.h"
+#include "platform/notify/SdBus.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,25 @@ TEST(NotificationBus, AStalePidFileOfAnotherProcessIsNotTakenForTheBus)
     EXPECT_FALSE(nv::notify::busStatus().ok());
     EXPECT_FALSE(nv::notify::stopBus().ok()); // and this process was not signalled
     EXPECT_FALSE(std::filesystem::exists(nv::devicefs::resolve(nv::notify::kBusPidPath)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(NotificationBusText, AddressesAndMatchKeysEscapeEverythingOutsideTheirPlainCharacters)
+{
+    struct Case { const char* input; const char* address; const char* matchKey; };
+    const Case cases[] = {
+        {"/tmp/dev/bus.socket", "unix:path=/tmp/dev/bus.socket", "%2Ftmp%2Fdev%2Fbus.socket"},
+        {"/a b,c=d;e'f\\", "unix:path=/a%20b%2cc%3dd%3be%27f%5c", "%2Fa%20b%2Cc%3Dd%3Be%27f%5C"},
+        {"noti_refreshLockScreen", "unix:path=noti_refreshLockScreen", "noti_refreshLockScreen"},
+        {"设置", "unix:path=%e8%ae%be%e7%bd%ae", "%E8%AE%BE%E7%BD%AE"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nv::notify::unixSocketAddress(c.input), c.address) << c.input;
+        EXPECT_EQ(nv::notify::matchSafeText(c.input), c.matchKey) << c.input;
+    }
 }
 
 } // namespace
