@@ -90,7 +90,7 @@ void DispatchSource::armLocked()
     if (m_suspendCount > 0 || m_cancelled || !m_timerSet || m_timer)
         return;
     // The timer holds the source (and so its handler) while it is armed.
-    auto action = [self = shared_from_this()] { self->fire(); };
+    auto action = [self = shared_from_this(), arming = ++m_arming] { self->fire(arming); };
     if (m_onMainQueue)
         m_timer = NSRunLoop::mainRunLoop().scheduleTimer(m_nextDeadline, m_interval, m_leeway, std::move(action));
     else
@@ -108,11 +108,11 @@ void DispatchSource::disarmLocked()
     m_timer = nullptr;
 }
 
-void DispatchSource::fire()
+void DispatchSource::fire(unsigned long arming)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (!m_timer || m_cancelled)
+        if (!m_timer || m_cancelled || arming != m_arming)
             return;
         if (m_interval == nv::Duration::zero())
             m_timer = nullptr; // fired its only time

@@ -36,7 +36,7 @@ public:
 private:
     void armLocked();
     void disarmLocked();
-    void fire();
+    void fire(unsigned long arming);
     void runHandler();
 
     mutable std::mutex m_mutex;
@@ -50,6 +50,7 @@ private:
     int m_suspendCount = 1; // created suspended
     bool m_cancelled = false;
     std::shared_ptr<nv::TimerRecord> m_timer;
+    unsigned long m_arming = 0; // tells a fire of the current timer from a late one of a replaced timer
     unsigned long m_pendingFires = 0;
     bool m_handlerQueued = false;
     unsigned long m_data = 0;
