@@ -3,6 +3,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIViewController.h"
+#include "platform/ui/UIViewControllerWrapperView.h"
 #include "platform/ui/UIWindow.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,7 @@ TEST_F(Layout, TheRunLoopLaysOutMarkedViewsAndHooksReachSubclasses)
     auto stack = UIView::create<StackView>(CGRectMake(0, 400, 390, 100));
     stack->addSubview(UIView::create());
     stack->addSubview(UIView::create());
+    wrapper->addSubview(UIView::create<UIViewControllerWrapperView>());
     wrapper->addSubview(image);
     wrapper->addSubview(button);
     window->addSubview(wrapper);
@@ -92,7 +94,8 @@ TEST_F(Layout, TheRunLoopLaysOutMarkedViewsAndHooksReachSubclasses)
     time.runPending();
     // Each view once; the button's own image view and title label are among them.
     for (auto [name, times] : {std::pair{"TestWrapperView", 1u}, {"UIImageView", 2u}, {"UILabel", 1u}, {"UIButton", 1u},
-                               {"StackView", 1u}, {"UIView", 2u}, {"UIWindow", 1u}})
+                               {"StackView", 1u}, {"UIView", 2u}, {"UIViewControllerWrapperView", 1u},
+                               {"UIWindow", 1u}})
         EXPECT_EQ(count(name), times) << name;
     EXPECT_EQ(stack->ownLayouts, 1);
     EXPECT_EQ(stack->subviews()[1]->frame(), CGRectMake(0, 20, 390, 20));
