@@ -1,5 +1,6 @@
 #include "platform/foundation/DeviceFileSystem.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace nv::devicefs {
@@ -7,6 +8,7 @@ namespace {
 
 std::mutex g_mutex;
 std::filesystem::path g_root;
+std::atomic<std::uint64_t> g_generation{1};
 
 } // namespace
 
@@ -14,6 +16,12 @@ void setRoot(const std::filesystem::path& root)
 {
     std::lock_guard lock(g_mutex);
     g_root = std::filesystem::absolute(root).lexically_normal();
+    ++g_generation;
+}
+
+std::uint64_t rootGeneration()
+{
+    return g_generation.load(std::memory_order_acquire);
 }
 
 const std::filesystem::path& root()

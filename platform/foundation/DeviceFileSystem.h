@@ -4,6 +4,7 @@
 // A host process runs with the device root as its working directory, so the root
 // defaults to the working directory at the first call; tests choose a fresh folder.
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace nv::devicefs {
 
 void setRoot(const std::filesystem::path& root);
 const std::filesystem::path& root();
+
+// A number that changes on every setRoot(): whoever keeps resolved paths compares it
+// to know when to resolve again.
+std::uint64_t rootGeneration();
 
 // Maps a device path to the machine path inside the root. Relative device paths are
 // taken from the root as well. ".." components cannot climb above the root.

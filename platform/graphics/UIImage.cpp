@@ -2,6 +2,7 @@
 
 #include "platform/graphics/ImageCodecs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>

@@ -1,0 +1,168 @@
+#include "platform/foundation/FileManager.h"
+
+#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/foundation/UniqueFd.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace nv::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+Error failure(const fs::path& path, std::string_view what, int error)
+{
+    return Error{path.string() + ": " + std::string(what) + ": " + std::strerror(error)};
+}
+
+Error failure(const fs::path& path, std::string_view what, const std::error_code& error)
+{
+    return Error{path.string() + ": " + std::string(what) + ": " + error.message()};
+}
+
+std::vector<std::string> sortedNames(const fs::path& folder, std::error_code& error)
+{
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void listInto(const fs::path& folder, const std::string& prefix, std::vector<std::string>& out, std::error_code& error)
+{
+    const auto names = sortedNames(folder, error);
+    if (error)
+        return;
+    for (const auto& name : names) {
+        out.push_back(prefix + name);
+        const fs::path child = folder / name;
+        if (fs::is_directory(fs::symlink_status(child, error)) && !error)
+            listInto(child, prefix + name + "/", out, error);
+        if (error)
+            return;
+    }
+}
+
+} // namespace
+
+bool exists(std::string_view devicePath)
+{
+    struct stat info;
+    return ::stat(devicefs::resolve(devicePath).c_str(), &info) == 0;
+}
+
+bool isFolder(std::string_view devicePath)
+{
+    struct stat info;
+    return ::stat(devicefs::resolve(devicePath).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+Result<Bytes> read(std::string_view devicePath) { return readMachineFile(devicefs::resolve(devicePath)); }
+
+Result<void> writeAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes)
+{
+    return writeMachineFileAtomically(devicefs::resolve(devicePath), bytes);
+}
+
+Result<std::vector<std::string>> listFolder(std::string_view devicePath)
+{
+    const fs::path folder = devicefs::resolve(devicePath);
+    std::error_code error;
+    auto names = sortedNames(folder, error);
+    if (error)
+        return failure(folder, "cannot list the folder", error);
+    return names;
+}
+
+Result<std::vector<std::string>> listFolderRecursively(std::string_view devicePath)
+{
+    const fs::path folder = devicefs::resolve(devicePath);
+    std::vector<std::string> paths;
+    std::error_code error;
+    listInto(folder, "", paths, error);
+    if (error)
+        return failure(folder, "cannot list the folder", error);
+    return paths;
+}
+
+Result<void> createFolders(std::string_view devicePath)
+{
+    const fs::path folder = devicefs::resolve(devicePath);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return failure(folder, "cannot create the folder", error);
+    return {};
+}
+
+Result<Bytes> readAll(int fd, const fs::path& pathForErrors)
+{
+    Bytes bytes;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+        return failure(pathForErrors, "cannot read", EISDIR);
+    if (info.st_size > 0)
+        bytes.reserve(static_cast<size_t>(info.st_size));
+    std::uint8_t buffer[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failure(pathForErrors, "cannot read", errno);
+        if (n == 0)
+            return bytes;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+}
+
+Result<Bytes> readMachineFile(const fs::path& path)
+{
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
+        return failure(path, "cannot open", errno);
+    return readAll(fd.get(), path);
+}
+
+Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes)
+{
+    std::error_code folderError;
+    fs::create_directories(path.parent_path(), folderError);
+    if (folderError)
+        return failure(path.parent_path(), "cannot create the folder", folderError);
+
+    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd)
+        return failure(path, "cannot create a temporary file beside it", errno);
+    auto discard = [&](Error error) {
+        ::unlink(temporary.c_str());
+        return error;
+    };
+    size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return discard(failure(path, "cannot write", errno));
+        written += static_cast<size_t>(n);
+    }
+    if (::fchmod(fd.get(), 0644) != 0)
+        return discard(failure(path, "cannot set the mode", errno));
+    // Closing can report a failed write (a full disk, a network file system).
+    if (::close(fd.release()) != 0)
+        return discard(failure(path, "cannot write", errno));
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        return discard(failure(path, "cannot replace", errno));
+    return {};
+}
+
+} // namespace nv::files

@@ -1,0 +1,48 @@
+#pragma once
+// The file manager: what the system does with files and folders of the device.
+// Every path here is a device path ("/var/mobile/Library/Preferences/nivora"), resolved
+// inside the device root (DeviceFileSystem.h); relative device paths start at the root
+// too. Failures come back as errors naming the path and the reason.
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/Result.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nv::files {
+
+bool exists(std::string_view devicePath);
+bool isFolder(std::string_view devicePath);
+
+// The whole file.
+Result<Bytes> read(std::string_view devicePath);
+
+// Replaces the file in one step: the bytes go to a temporary file in the same folder,
+// which is then renamed over the file, so a reader sees the old file or the new one,
+// never a part. Missing folders on the way are created. The file gets mode 0644.
+Result<void> writeAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes);
+
+// The names in a folder, sorted by byte value so that every listing of the same
+// folder has the same order. No "." or "..".
+Result<std::vector<std::string>> listFolder(std::string_view devicePath);
+
+// Every path below a folder, relative to it ("a", "a/b.mp4", "c.mp4"), folders
+// included; depth first, each folder's entries sorted as in listFolder. Symbolic
+// links are listed but not followed.
+Result<std::vector<std::string>> listFolderRecursively(std::string_view devicePath);
+
+// Creates the folder and any missing parent; an existing folder is fine.
+Result<void> createFolders(std::string_view devicePath);
+
+// The same operations on Linux paths, for tools that read files from outside the
+// device (and for the device-path versions above).
+Result<Bytes> readMachineFile(const std::filesystem::path& path);
+Result<void> writeMachineFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Reads an open file from its current position to the end.
+Result<Bytes> readAll(int fd, const std::filesystem::path& pathForErrors);
+
+} // namespace nv::files

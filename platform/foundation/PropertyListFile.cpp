@@ -1,0 +1,40 @@
+#include "platform/foundation/PropertyListFile.h"
+
+#include "platform/foundation/FileLock.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/PropertyListSerialization.h"
+
+namespace nv::plist {
+
+Result<Value> readFile(std::string_view devicePath)
+{
+    auto bytes = files::read(devicePath);
+    if (!bytes)
+        return bytes.error();
+    auto value = parse(*bytes);
+    if (!value)
+        return Error{std::string(devicePath) + ": " + value.error().message};
+    return value;
+}
+
+Result<void> writeFile(std::string_view devicePath, const Value& value)
+{
+    const std::string xml = toXml(value);
+    return files::writeAtomically(devicePath, {reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()});
+}
+
+Result<void> updateFile(std::string_view devicePath, const std::function<Change(std::optional<Value>& content)>& change)
+{
+    auto lock = FileLock::acquire(devicePath);
+    if (!lock)
+        return lock.error();
+    auto current = readFile(devicePath);
+    std::optional<Value> content;
+    if (current)
+        content = std::move(current).value();
+    if (change(content) == Change::Keep || !content)
+        return {};
+    return writeFile(devicePath, *content);
+}
+
+} // namespace nv::plist

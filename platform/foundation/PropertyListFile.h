@@ -1,0 +1,30 @@
+#pragma once
+// Property-list files of the device. Reading accepts the XML and the binary form;
+// writing always produces XML and replaces the file atomically (temporary file in the
+// same folder, then rename). Paths are device paths.
+
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Result.h"
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace nv::plist {
+
+// The file's value; an error names the file when it is missing, unreadable, empty,
+// truncated or not a property list.
+Result<Value> readFile(std::string_view devicePath);
+
+Result<void> writeFile(std::string_view devicePath, const Value& value);
+
+enum class Change { Write, Keep };
+
+// One read-change-write cycle under the file's advisory lock (FileLock.h), so that
+// cycles of several processes on the same file run one after another and none is
+// lost. `change` gets the current value (nullopt when the file is missing or
+// unreadable), may modify or replace it, and says whether to write it back. Readers
+// that only read need no lock.
+Result<void> updateFile(std::string_view devicePath, const std::function<Change(std::optional<Value>& content)>& change);
+
+} // namespace nv::plist

@@ -1,0 +1,150 @@
+#include "platform/foundation/PropertyListNesting.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace nv::plist {
+namespace {
+
+bool startsWith(std::string_view text, size_t at, std::string_view word)
+{
+    return text.compare(at, word.size(), word) == 0;
+}
+
+// After "<array" or "<dict": true when the tag is an opening tag that is not
+// self-closing ("<array>" or "<array >", not "<array/>" nor "<arrayx>").
+bool opensContainer(std::string_view text, size_t afterName)
+{
+    if (afterName >= text.size())
+        return false;
+    char c = text[afterName];
+    if (c != '>' && c != ' ' && c != '\t' && c != '\r' && c != '\n')
+        return false;
+    size_t close = text.find('>', afterName);
+    return close != std::string_view::npos && text[close - 1] != '/';
+}
+
+std::uint64_t readBigEndian(std::span<const std::uint8_t> bytes, size_t at, size_t width)
+{
+    std::uint64_t value = 0;
+    for (size_t i = 0; i < width; ++i)
+        value = (value << 8) | bytes[at + i];
+    return value;
+}
+
+} // namespace
+
+bool xmlNestingWithin(std::span<const std::uint8_t> xml, int limit)
+{
+    std::string_view text(reinterpret_cast<const char*>(xml.data()), xml.size());
+    int depth = 0;
+    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        if (startsWith(text, at, "<array") && opensContainer(text, at + 6))
+            ++depth;
+        else if (startsWith(text, at, "<dict") && opensContainer(text, at + 5))
+            ++depth;
+        else if (startsWith(text, at, "</array") || startsWith(text, at, "</dict"))
+            --depth;
+        if (depth > limit)
+            return false;
+    }
+    return true;
+}
+
+bool binaryNestingWithin(std::span<const std::uint8_t> binary, int limit)
+{
+    // Trailer: 6 unused bytes, offset size, reference size, object count, top object,
+    // offset table position (the last three big-endian 64-bit).
+    if (binary.size() < 8 + 32)
+        return false;
+    const size_t trailer = binary.size() - 32;
+    const size_t offsetSize = binary[trailer + 6];
+    const size_t refSize = binary[trailer + 7];
+    const std::uint64_t objectCount = readBigEndian(binary, trailer + 8, 8);
+    const std::uint64_t top = readBigEndian(binary, trailer + 16, 8);
+    const std::uint64_t table = readBigEndian(binary, trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || top >= objectCount
+        || table > trailer || objectCount > (trailer - table) / offsetSize)
+        return false;
+
+    // The references an object holds: [first, first + count * refSize).
+    struct Refs {
+        size_t first = 0;
+        std::uint64_t count = 0;
+    };
+    auto refsOf = [&](std::uint64_t object, Refs& refs) -> bool {
+        const std::uint64_t offset = readBigEndian(binary, table + object * offsetSize, offsetSize);
+        if (offset >= table)
+            return false;
+        const std::uint8_t marker = binary[offset];
+        const int kind = marker >> 4;
+        if (kind != 0xA && kind != 0xC && kind != 0xD) {
+            refs = {};
+            return true;
+        }
+        std::uint64_t count = marker & 0x0f;
+        size_t next = offset + 1;
+        if (count == 0x0f) {
+            if (next >= table || (binary[next] >> 4) != 0x1)
+                return false;
+            const size_t width = size_t(1) << (binary[next] & 0x0f);
+            if (width > 8 || next + 1 + width > table)
+                return false;
+            count = readBigEndian(binary, next + 1, width);
+            next += 1 + width;
+        }
+        if (kind == 0xD)
+            count *= 2; // keys, then values
+        if (count > (table - next) / refSize)
+            return false;
+        refs = {next, count};
+        return true;
+    };
+
+    // Depth-first walk with an explicit stack; depth[o] is the nesting below o.
+    enum : std::uint8_t { Unvisited, Open, Done };
+    std::vector<std::uint8_t> state(objectCount, Unvisited);
+    std::vector<int> depth(objectCount, 0);
+    struct Frame {
+        std::uint64_t object;
+        Refs refs;
+        std::uint64_t nextChild = 0;
+    };
+    std::vector<Frame> stack;
+    Refs rootRefs;
+    if (!refsOf(top, rootRefs))
+        return false;
+    stack.push_back({top, rootRefs});
+    state[top] = Open;
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.nextChild == frame.refs.count) {
+            depth[frame.object] += frame.refs.count > 0 ? 1 : 0;
+            if (depth[frame.object] > limit)
+                return false;
+            state[frame.object] = Done;
+            const int finished = depth[frame.object];
+            stack.pop_back();
+            if (!stack.empty())
+                depth[stack.back().object] = std::max(depth[stack.back().object], finished);
+            continue;
+        }
+        const std::uint64_t child = readBigEndian(binary, frame.refs.first + frame.nextChild * refSize, refSize);
+        ++frame.nextChild;
+        if (child >= objectCount || state[child] == Open)
+            return false;
+        if (state[child] == Done) {
+            depth[frame.object] = std::max(depth[frame.object], depth[child]);
+            continue;
+        }
+        Refs refs;
+        if (!refsOf(child, refs))
+            return false;
+        state[child] = Open;
+        stack.push_back({child, refs});
+    }
+    return true;
+}
+
+} // namespace nv::plist

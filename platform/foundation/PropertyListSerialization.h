@@ -1,0 +1,24 @@
+#pragma once
+// The XML and binary forms of property lists, through libplist.
+
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Result.h"
+
+#include <span>
+#include <string>
+
+namespace nv::plist {
+
+// Reads XML or binary property-list bytes (told apart by their start). Empty,
+// truncated, malformed or absurdly deep input is an error, never a crash.
+Result<Value> parse(std::span<const std::uint8_t> bytes);
+
+// The XML form, as the platform writes property-list files. Strings are cut at an
+// embedded NUL character (the XML form cannot hold one).
+std::string toXml(const Value& value);
+
+// Largest nesting of arrays and dictionaries that parse() accepts. The parser
+// underneath recurses once per level; real files nest a handful of levels.
+inline constexpr int kMaximumNesting = 512;
+
+} // namespace nv::plist

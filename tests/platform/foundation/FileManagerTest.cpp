@@ -1,0 +1,176 @@
+#include "platform/foundation/FileLock.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/PropertyListCachedFile.h"
+#include "platform/foundation/PropertyListFile.h"
+#include "tests/platform/device/DeviceRoot.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nv::test::DeviceRootTest;
+
+class FileManagerTest : public DeviceRootTest {
+protected:
+    std::span<const std::uint8_t> bytes(std::string_view text)
+    {
+        return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+    }
+    void makeFile(const fs::path& relative, std::string_view content = "x")
+    {
+        fs::create_directories((root() / relative).parent_path());
+        std::ofstream(root() / relative) << content;
+    }
+};
+
+TEST_F(FileManagerTest, AtomicWriteReplacesTheFileWithANewOneAndLeavesNothingElse)
+{
+    const std::string path = "/var/mobile/Library/Preferences/nivora";
+    ASSERT_TRUE(nv::files::writeAtomically(path, bytes("first")));
+    struct stat before;
+    ASSERT_EQ(::stat(nv::devicefs::resolve(path).c_str(), &before), 0);
+    EXPECT_EQ(before.st_mode & 0777, 0644u);
+
+    ASSERT_TRUE(nv::files::writeAtomically(path, bytes("second")));
+    struct stat after;
+    ASSERT_EQ(::stat(nv::devicefs::resolve(path).c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced by rename, not rewritten in place";
+
+    auto content = nv::files::read(path);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(std::string(content->begin(), content->end()), "second");
+    EXPECT_EQ(*nv::files::listFolder("/var/mobile/Library/Preferences"), std::vector<std::string>{"nivora"});
+}
+
+TEST_F(FileManagerTest, FailuresNameThePathAndKeepTheOldFile)
+{
+    const std::string path = "/var/mobile/Library/Preferences/nivora";
+    ASSERT_TRUE(nv::files::writeAtomically(path, bytes("kept")));
+    auto missing = nv::files::read("/var/mobile/none");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().message.find("/var/mobile/none"), std::string::npos) << missing.error().message;
+
+    if (::geteuid() != 0) { // root may write anywhere
+        fs::permissions(root() / "var/mobile/Library/Preferences", fs::perms::owner_read | fs::perms::owner_exec);
+        auto denied = nv::files::writeAtomically(path, bytes("lost"));
+        fs::permissions(root() / "var/mobile/Library/Preferences", fs::perms::owner_all);
+        EXPECT_FALSE(denied);
+    }
+    // A folder where the file should be cannot be replaced.
+    fs::create_directories(root() / "var/folder");
+    EXPECT_FALSE(nv::files::writeAtomically("/var/folder", bytes("x")));
+    EXPECT_FALSE(nv::files::read("/var/folder"));
+    auto content = nv::files::read(path);
+    EXPECT_EQ(std::string(content->begin(), content->end()), "kept");
+}
+
+TEST_F(FileManagerTest, ListingsAreSortedAndRecursiveListingsGoDepthFirst)
+{
+    makeFile("var/mobile/Media/nivora/video/b.mp4");
+    makeFile("var/mobile/Media/nivora/video/a/z.MP4");
+    makeFile("var/mobile/Media/nivora/video/a/c/d.mp4.mov");
+    makeFile("var/mobile/Media/nivora/video/A.mp4");
+    EXPECT_EQ(*nv::files::listFolder("var/mobile/Media/nivora/video"), (std::vector<std::string>{"A.mp4", "a", "b.mp4"}));
+    EXPECT_EQ(*nv::files::listFolderRecursively("var/mobile/Media/nivora/video"),
+              (std::vector<std::string>{"A.mp4", "a", "a/c", "a/c/d.mp4.mov", "a/z.MP4", "b.mp4"}));
+    EXPECT_FALSE(nv::files::listFolder("/var/none"));
+    EXPECT_FALSE(nv::files::listFolderRecursively("/var/none"));
+
+    ASSERT_TRUE(nv::files::createFolders("/var/mobile/Containers/Data/Application"));
+    EXPECT_TRUE(nv::files::isFolder("/var/mobile/Containers/Data/Application"));
+    EXPECT_TRUE(nv::files::exists("var/mobile/Media/nivora/video/b.mp4"));
+    EXPECT_FALSE(nv::files::isFolder("var/mobile/Media/nivora/video/b.mp4"));
+    EXPECT_FALSE(nv::files::exists("/var/mobile/none"));
+}
+
+TEST_F(FileManagerTest, FileLockExcludesOtherHoldersUntilReleased)
+{
+    const std::string path = "/var/mobile/Library/Preferences/nivora";
+    const fs::path lockFile = nv::FileLock::lockFileFor(nv::devicefs::resolve(path));
+    EXPECT_EQ(lockFile.filename(), ".nivora.lock");
+
+    auto tryLockElsewhere = [&] {
+        // A child process tries the same lock without waiting.
+        pid_t child = ::fork();
+        if (child == 0) {
+            int fd = ::open(lockFile.c_str(), O_RDWR);
+            _exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    {
+        auto lock = nv::FileLock::acquire(path);
+        ASSERT_TRUE(lock) << lock.error().message;
+        EXPECT_FALSE(tryLockElsewhere());
+    }
+    EXPECT_TRUE(tryLockElsewhere());
+}
+
+TEST_F(FileManagerTest, UpdateSeesTheCurrentValueAndWritesOnlyWhenAsked)
+{
+    using nv::plist::Change;
+    using nv::plist::Value;
+    const std::string path = "/var/mobile/Library/Preferences/nivora";
+    ASSERT_TRUE(nv::plist::updateFile(path, [](std::optional<Value>& content) {
+        EXPECT_FALSE(content);
+        content = nv::plist::Dictionary{{"a", "1"}};
+        return Change::Write;
+    }));
+    ASSERT_TRUE(nv::plist::updateFile(path, [](std::optional<Value>& content) {
+        EXPECT_EQ(*content, Value(nv::plist::Dictionary{{"a", "1"}}));
+        content->dictionary()->set("b", "2");
+        return Change::Keep;
+    }));
+    auto read = nv::plist::readFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, Value(nv::plist::Dictionary{{"a", "1"}}));
+
+    makeFile("var/mobile/Library/Preferences/broken", "<plist><dict>");
+    ASSERT_TRUE(nv::plist::updateFile("/var/mobile/Library/Preferences/broken", [](std::optional<Value>& content) {
+        EXPECT_FALSE(content) << "an unreadable file comes as no value";
+        return Change::Keep;
+    }));
+}
+
+TEST_F(FileManagerTest, CachedFileFollowsEveryReplacementAndTheDeviceRoot)
+{
+    using nv::plist::Dictionary;
+    using nv::plist::Value;
+    const std::string path = "/var/mobile/Library/Preferences/nivora";
+    nv::plist::CachedFile cached(path);
+    EXPECT_EQ(cached.current(), nullptr);
+
+    ASSERT_TRUE(nv::plist::writeFile(path, Dictionary{{"k", "A"}}));
+    auto first = cached.current();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(cached.current(), first) << "an unchanged file is not parsed again";
+
+    // Same size, written at once: still seen, because the replacement is a new file.
+    for (const char* value : {"B", "C", "D"}) {
+        ASSERT_TRUE(nv::plist::writeFile(path, Dictionary{{"k", value}}));
+        ASSERT_TRUE(cached.current());
+        EXPECT_EQ(*cached.current(), Value(Dictionary{{"k", value}}));
+    }
+
+    makeFile("var/mobile/Library/Preferences/nivora", "not a plist");
+    EXPECT_EQ(cached.current(), nullptr);
+    fs::remove(root() / "var/mobile/Library/Preferences/nivora");
+    EXPECT_EQ(cached.current(), nullptr);
+
+    const fs::path otherRoot = root() / "other-device";
+    nv::devicefs::setRoot(otherRoot);
+    ASSERT_TRUE(nv::plist::writeFile(path, Dictionary{{"k", "other"}}));
+    ASSERT_TRUE(cached.current());
+    EXPECT_EQ(*cached.current(), Value(Dictionary{{"k", "other"}}));
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/PropertyListSerialization.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace nv::plist;
+
+std::span<const std::uint8_t> bytesOf(std::string_view text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+Value sample()
+{
+    Dictionary item{{"name", "视频"}, {"x", "0"}, {"videoUrl", "file:///var/mobile/a b.mp4"}};
+    return Dictionary{
+        {"zeta", "last key first"},
+        {"empty", ""},
+        {"markup", "<a href=\"x\">&amp;</a> 'quoted'"},
+        {"negative", -42},
+        {"big", std::int64_t(1) << 62},
+        {"real", 0.5},
+        {"yes", true},
+        {"no", false},
+        {"data", Data{{0, 1, 2, 0xfe, 0xff}}},
+        {"date", Date{86400 * 365.0}},
+        {"items", Array{item, item, Dictionary{}}},
+        {"nothing", Array{}},
+    };
+}
+
+TEST(PropertyList, XmlRoundTripKeepsTypesValuesAndKeyOrder)
+{
+    const Value original = sample();
+    const std::string xml = toXml(original);
+    auto parsed = parse(bytesOf(xml));
+    ASSERT_TRUE(parsed) << parsed.error().message;
+    EXPECT_EQ(*parsed, original);
+
+    std::vector<std::string> keys;
+    for (const auto& entry : *parsed->dictionary())
+        keys.push_back(entry.key);
+    EXPECT_EQ(keys.front(), "zeta");
+    EXPECT_EQ(keys.back(), "nothing");
+}
+
+TEST(PropertyList, DictionariesReplaceInPlaceAndKeepInsertionOrder)
+{
+    Dictionary d{{"b", "1"}, {"a", "2"}};
+    d.set("c", "3");
+    d.set("b", "changed");
+    EXPECT_TRUE(d.remove("a"));
+    EXPECT_FALSE(d.remove("a"));
+    std::vector<std::string> keys;
+    for (const auto& entry : d)
+        keys.push_back(entry.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(*d.find("b")->string(), "changed");
+    EXPECT_EQ(d.find("a"), nullptr);
+    EXPECT_NE(d, (Dictionary{{"c", "3"}, {"b", "changed"}})) << "order matters for equality";
+}
+
+// A binary property list whose objects are arrays each holding the next: `depth`
+// levels, optionally closing the chain into a cycle.
+std::vector<std::uint8_t> chainOfArrays(std::uint32_t depth, bool cycle)
+{
+    std::vector<std::uint8_t> bytes = {'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    std::vector<std::uint32_t> offsets;
+    auto put32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    for (std::uint32_t i = 0; i < depth; ++i) {
+        offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+        bytes.push_back(0xA1);
+        put32(cycle && i + 1 == depth ? 0 : i + 1);
+    }
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes.push_back(0xA0);
+    const auto table = static_cast<std::uint32_t>(bytes.size());
+    for (auto offset : offsets)
+        put32(offset);
+    bytes.insert(bytes.end(), {0, 0, 0, 0, 0, 0, 4, 4});
+    auto put64 = [&](std::uint64_t v) {
+        for (int shift = 56; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    put64(offsets.size());
+    put64(0);
+    put64(table);
+    return bytes;
+}
+
+std::string nestedXml(int depth)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    for (int i = 0; i < depth; ++i)
+        xml += "<array>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</array>";
+    return xml + "</plist>";
+}
+
+TEST(PropertyList, DamagedOrHostileInputIsAnErrorNotACrash)
+{
+    const std::string xml = toXml(sample());
+    struct Case { const char* what; std::vector<std::uint8_t> bytes; };
+    auto bytes = [](std::string_view text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
+    const Case cases[] = {
+        {"empty", {}},
+        {"plain text", bytes("hello")},
+        {"XML cut in half", bytes(xml.substr(0, xml.size() / 2))},
+        {"unclosed tags", bytes("<plist><dict><key>a</key><string>b</string>")},
+        {"binary magic only", bytes("bplist00")},
+        {"binary with a broken trailer", bytes(std::string("bplist00") + std::string(40, '\xff'))},
+        {"binary chain closed into a cycle", chainOfArrays(5, true)},
+        {"binary nested 100000 deep", chainOfArrays(100000, false)},
+        {"XML nested 100000 deep", bytes(nestedXml(100000))},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(parse(c.bytes)) << c.what;
+
+    // Reasonable nesting still reads, in both forms.
+    EXPECT_TRUE(parse(chainOfArrays(100, false)));
+    EXPECT_TRUE(parse(bytesOf(nestedXml(100))));
+}
+
+TEST(PropertyList, DescriptionPrintsValuesAsTheirText)
+{
+    struct Case { Value value; const char* text; };
+    const Case cases[] = {
+        {"as is", "as is"},
+        {1, "1"},
+        {0.5, "0.5"},
+        {-3.0, "-3"},
+        {true, "1"},
+        {false, "0"},
+        {Date{0}, "2001-01-01 00:00:00 +0000"},
+        {Data{{1, 2, 0xab}}, "{length = 3, bytes = 0x0102ab}"},
+        {Array{"a", "b c"}, "(\n    a,\n    \"b c\"\n)"},
+        {Dictionary{{"k", "v"}, {"n", Array{}}}, "{\n    k = v;\n    n = (\n    );\n}"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(description(c.value), c.text);
+}
+
+} // namespace
