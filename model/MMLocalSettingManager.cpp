@@ -1,0 +1,86 @@
+#include "model/MMLocalSettingManager.h"
+
+#include "model/NivoraDeliverable.h"
+#include "platform/foundation/PropertyListFile.h"
+#include "platform/foundation/Text.h"
+
+namespace {
+
+using nv::plist::Change;
+using nv::plist::Dictionary;
+using nv::plist::Value;
+
+// The file's dictionary for a save: empty when the file is missing, unreadable, not
+// a dictionary or has no keys.
+Dictionary& dictionaryToChange(std::optional<Value>& content)
+{
+    if (!content || !content->dictionary())
+        content = Dictionary{};
+    return *content->dictionary();
+}
+
+std::string textOf(const Value& value)
+{
+    const std::string* text = value.string();
+    return text ? *text : nv::plist::description(value);
+}
+
+} // namespace
+
+MMLocalSettingManager& MMLocalSettingManager::shared()
+{
+    static MMLocalSettingManager manager;
+    return manager;
+}
+
+MMLocalSettingManager::MMLocalSettingManager()
+    : m_settings(std::string(kSettingsFile))
+    , m_previewImage(std::string(kPreviewImageFile))
+{
+}
+
+std::string_view MMLocalSettingManager::fileFor(std::string_view key) const
+{
+    if (key == MMSettingKey::homeScreenPreviewImage && NivoraCurrentDeliverable() != NivoraDeliverable::extras)
+        return kPreviewImageFile;
+    return kSettingsFile;
+}
+
+nv::plist::CachedFile& MMLocalSettingManager::cacheFor(std::string_view file)
+{
+    return file == kPreviewImageFile ? m_previewImage : m_settings;
+}
+
+void MMLocalSettingManager::saveValue(const std::optional<std::string>& value, const std::optional<std::string>& key)
+{
+    if (!value || !key)
+        return;
+    (void)nv::plist::updateFile(fileFor(*key), [&](std::optional<Value>& content) {
+        dictionaryToChange(content).set(*key, *value);
+        return Change::Write;
+    });
+}
+
+std::string MMLocalSettingManager::getValueForKey(std::string_view key)
+{
+    const auto content = cacheFor(fileFor(key)).current();
+    const Dictionary* dictionary = content ? content->dictionary() : nullptr;
+    const Value* value = dictionary ? dictionary->find(key) : nullptr;
+    return value ? textOf(*value) : std::string();
+}
+
+std::int64_t MMLocalSettingManager::nextCountForKey(std::string_view key)
+{
+    std::int64_t next = 1;
+    (void)nv::plist::updateFile(fileFor(key), [&](std::optional<Value>& content) {
+        Dictionary& dictionary = dictionaryToChange(content);
+        const Value* stored = dictionary.find(key);
+        std::string count = stored ? textOf(*stored) : "";
+        if (count.find("null") != std::string::npos)
+            count = "0";
+        next = nv::text::toInteger(count) + 1;
+        dictionary.set(key, nv::text::fromInteger(next));
+        return Change::Write;
+    });
+    return next;
+}

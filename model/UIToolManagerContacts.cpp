@@ -1,0 +1,102 @@
+#include "model/BoardFiles.h"
+#include "model/NivoraDeliverable.h"
+#include "model/UIToolManager.h"
+
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/PropertyListFile.h"
+
+namespace {
+
+using nv::plist::Array;
+using nv::plist::Change;
+using nv::plist::Dictionary;
+using nv::plist::Value;
+namespace boardfiles = nivora::boardfiles;
+
+std::string_view listKey(bool isInComming)
+{
+    return isInComming ? boardfiles::kIncomingList : boardfiles::kOutgoingList;
+}
+
+// The direction's list; a missing list (or one that is not a list) is empty.
+Array listOf(const Dictionary& file, bool isInComming)
+{
+    const Value* list = file.find(listKey(isInComming));
+    return list && list->array() ? *list->array() : Array{};
+}
+
+bool namedBy(const Value& entry, std::string_view contactKey)
+{
+    auto board = UIToolManager::dicToboardModel(entry.dictionary());
+    return board->name && *board->name == contactKey;
+}
+
+// Removes the first entry named by the key; false when there is none.
+bool removeFirstNamed(Array& list, std::string_view contactKey)
+{
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (namedBy(*it, contactKey)) {
+            list.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::shared_ptr<UIBoardModel> UIToolManager::getModelForContact(std::string_view contactKey, bool isInComming)
+{
+    if (!nv::files::exists(boardfiles::kContactBoards))
+        return std::make_shared<UIBoardModel>();
+    const Dictionary file = boardfiles::readDictionary(boardfiles::kContactBoards).value_or(Dictionary{});
+    for (const Value& entry : listOf(file, isInComming))
+        if (namedBy(entry, contactKey))
+            return dicToboardModel(entry.dictionary());
+    if (NivoraCurrentDeliverable() == NivoraDeliverable::call)
+        return getCallModel();
+    return std::make_shared<UIBoardModel>();
+}
+
+void UIToolManager::deleteModelForContact(std::string_view contactKey, bool isInComming)
+{
+    (void)nv::plist::updateFile(boardfiles::kContactBoards, [&](std::optional<Value>& content) {
+        // A missing file stays missing; a damaged one is left for what it is.
+        if (!content || !content->dictionary())
+            return Change::Keep;
+        Array list = listOf(*content->dictionary(), isInComming);
+        removeFirstNamed(list, contactKey);
+        content->dictionary()->set(listKey(isInComming), std::move(list));
+        return Change::Write;
+    });
+}
+
+void UIToolManager::saveModelForContact(const UIBoardModel& board, bool isInComming)
+{
+    const Value stored = boardModelToDic(board);
+    const std::string contactKey = board.name.value_or("");
+    (void)nv::plist::updateFile(boardfiles::kContactBoards, [&](std::optional<Value>& content) {
+        if (!content) {
+            if (nv::files::exists(boardfiles::kContactBoards))
+                return Change::Keep; // damaged: leave it rather than drop every contact
+            content = Dictionary{{std::string(listKey(isInComming)), Array{stored}}};
+            return Change::Write;
+        }
+        if (!content->dictionary())
+            return Change::Keep;
+        Array list = listOf(*content->dictionary(), isInComming);
+        removeFirstNamed(list, contactKey);
+        list.push_back(stored);
+        content->dictionary()->set(listKey(isInComming), std::move(list));
+        return Change::Write;
+    });
+}
+
+std::string UIToolManager::contactKeyForPhoneNumber(std::string_view phoneNumber)
+{
+    std::string key;
+    for (char c : phoneNumber)
+        if (c != '+' && c != '-' && c != '(' && c != ')' && c != ' ')
+            key.push_back(c);
+    return key;
+}

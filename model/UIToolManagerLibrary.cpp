@@ -1,0 +1,67 @@
+#include "model/BoardFiles.h"
+#include "model/UIToolManager.h"
+
+#include "platform/foundation/PropertyListFile.h"
+
+namespace {
+
+using nv::plist::Array;
+using nv::plist::Change;
+using nv::plist::Value;
+namespace boardfiles = nivora::boardfiles;
+
+// Identifiers compare as exact text; an absent one matches nothing.
+bool sameUUID(const Value& entry, const UIBoardModel& board)
+{
+    auto stored = UIToolManager::dicToboardModel(entry.dictionary());
+    return stored->uuid && board.uuid && *stored->uuid == *board.uuid;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<UIBoardModel>> UIToolManager::getUIBoardModels()
+{
+    std::vector<std::shared_ptr<UIBoardModel>> boards;
+    for (const Value& entry : boardfiles::readArray(boardfiles::kTemplateLibrary).value_or(Array{}))
+        if (entry.dictionary())
+            boards.push_back(dicToboardModel(entry.dictionary()));
+    return boards;
+}
+
+void UIToolManager::updateUIBoardModel(const UIBoardModel& board)
+{
+    const Value stored = boardModelToDic(board);
+    (void)nv::plist::updateFile(boardfiles::kTemplateLibrary, [&](std::optional<Value>& content) {
+        if (!content || !content->array() || content->array()->empty()) {
+            content = Array{stored};
+            return Change::Write;
+        }
+        // Every entry with the uuid is replaced, not just the first.
+        bool replaced = false;
+        for (Value& entry : *content->array()) {
+            if (sameUUID(entry, board)) {
+                entry = stored;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            content->array()->insert(content->array()->begin(), stored);
+        return Change::Write;
+    });
+}
+
+void UIToolManager::deleteUIBoardModel(const UIBoardModel& board)
+{
+    (void)nv::plist::updateFile(boardfiles::kTemplateLibrary, [&](std::optional<Value>& content) {
+        if (!content || !content->array())
+            return Change::Keep;
+        Array& entries = *content->array();
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (sameUUID(*it, board)) {
+                entries.erase(it);
+                return Change::Write;
+            }
+        }
+        return Change::Keep;
+    });
+}
