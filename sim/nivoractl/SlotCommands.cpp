@@ -1,0 +1,182 @@
+// slots show SLOT | apply UUID SLOT | clear SLOT
+
+#include "model/BoardFiles.h"
+#include "model/MMLocalSettingManager.h"
+#include "model/UIToolManager.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/PropertyListSerialization.h"
+#include "platform/foundation/Text.h"
+#include "sim/nivoractl/BoardLookup.h"
+#include "sim/nivoractl/CommandGroup.h"
+
+#include <iostream>
+
+namespace nivoractl {
+namespace {
+
+namespace boardfiles = nivora::boardfiles;
+
+constexpr std::string_view kUsage = "  slots show SLOT\n"
+                                    "  slots apply UUID SLOT\n"
+                                    "  slots clear SLOT\n"
+                                    "    SLOT: home, lock, cc, settings, wechat, call, all, or the code -1 to 5\n";
+
+struct SlotName {
+    std::string_view name;
+    long code;
+};
+constexpr SlotName kSlots[] = {
+    {"all", UIBoardSlotAll},           {"home", UIBoardSlotHome},         {"lock", UIBoardSlotLock},
+    {"cc", UIBoardSlotControlCenter},  {"settings", UIBoardSlotSettings}, {"wechat", UIBoardSlotWeChat},
+    {"call", UIBoardSlotCall},
+};
+
+long slotCode(std::string_view text, std::string_view command)
+{
+    for (const auto& slot : kSlots)
+        if (text == slot.name || text == std::to_string(slot.code))
+            return slot.code;
+    throw CommandError(std::string(command) + ": unknown slot '" + std::string(text)
+                       + "' (expected home, lock, cc, settings, wechat, call, all or -1 to 5)");
+}
+
+std::string_view slotName(long code)
+{
+    for (const auto& slot : kSlots)
+        if (slot.code == code)
+            return slot.name;
+    return "?";
+}
+
+// The slot file of a single slot as the panel writes it; nullopt for the messaging
+// app when it is not installed.
+std::optional<std::string> slotPath(long code)
+{
+    switch (code) {
+    case UIBoardSlotHome: return std::string(boardfiles::kHomeSlot);
+    case UIBoardSlotLock: return std::string(boardfiles::kLockSlot);
+    case UIBoardSlotControlCenter: return std::string(boardfiles::kControlCenterSlot);
+    case UIBoardSlotSettings: return std::string(boardfiles::kSettingsSlot);
+    case UIBoardSlotWeChat: return boardfiles::weChatSlotPath();
+    default: return std::string(boardfiles::kCallSlot);
+    }
+}
+
+std::vector<long> singleSlots(long code)
+{
+    if (code != UIBoardSlotAll)
+        return {code};
+    return {UIBoardSlotHome, UIBoardSlotLock, UIBoardSlotControlCenter, UIBoardSlotSettings, UIBoardSlotWeChat,
+            UIBoardSlotCall};
+}
+
+// Applying to the messaging app alone needs the app; for every slot it is skipped
+// with a note, as the panel skips it.
+void checkMessagingApp(long code, std::string_view command)
+{
+    if ((code == UIBoardSlotWeChat || code == UIBoardSlotAll) && !boardfiles::weChatSlotPath()) {
+        if (code == UIBoardSlotWeChat)
+            throw CommandError(std::string(command) + ": the messaging app is not installed (no data container of "
+                               + std::string(boardfiles::kWeChatIdentifier) + ")");
+        std::cerr << "nivoractl: the messaging app is not installed; its slot is left out\n";
+    }
+}
+
+void writeBoard(const UIBoardModel& board, long code)
+{
+    UIToolManager::applyUIBoardModel(board, code);
+    const std::string expected = nv::plist::toXml(UIToolManager::boardModelToDic(board));
+    for (long slot : singleSlots(code)) {
+        const auto path = slotPath(slot);
+        if (!path)
+            continue;
+        auto written = nv::files::read(*path);
+        if (!written || std::string(written->begin(), written->end()) != expected)
+            throw WriteError("could not write the " + std::string(slotName(slot)) + " slot file " + *path);
+    }
+}
+
+void saveSetting(std::string_view key, const std::string& value)
+{
+    auto& settings = MMLocalSettingManager::shared();
+    settings.saveValue(value, std::string(key));
+    if (settings.getValueForKey(key) != value)
+        throw WriteError("could not write " + std::string(key) + " into the device's settings");
+}
+
+void raiseRefreshFlags(long code)
+{
+    for (long slot : singleSlots(code))
+        saveSetting(*MMSettingKey::needRefreshKeyForSlot(slot), "1");
+}
+
+void show(const std::vector<std::string>& arguments)
+{
+    expectArguments(arguments, 1, "slots show SLOT");
+    const long code = slotCode(arguments[1], "slots show");
+    std::shared_ptr<UIBoardModel> board;
+    switch (code) {
+    case UIBoardSlotHome: board = UIToolManager::getHomeModel(); break;
+    case UIBoardSlotLock: board = UIToolManager::getLockModel(); break;
+    case UIBoardSlotControlCenter: board = UIToolManager::getCCModel(); break;
+    case UIBoardSlotSettings: board = UIToolManager::getPSModel(); break;
+    case UIBoardSlotWeChat: board = UIToolManager::getWXModel(); break;
+    case UIBoardSlotCall: board = UIToolManager::getCallModel(); break;
+    default: throw CommandError("slots show: choose one slot, not all");
+    }
+    if (!board->isValid())
+        std::cerr << "nivoractl: the " << slotName(code) << " slot holds no board (its readers get the empty board)\n";
+    std::cout << nv::plist::toXml(UIToolManager::boardModelToDic(*board));
+}
+
+// As the board editor's apply actions: the board goes into the slot file or files and
+// the slot's needs-refresh flag (every flag for all) is set.
+void apply(const std::vector<std::string>& arguments)
+{
+    expectArguments(arguments, 2, "slots apply UUID SLOT");
+    const auto board = libraryBoard(arguments[1], "slots apply");
+    const long code = slotCode(arguments[2], "slots apply");
+    checkMessagingApp(code, "slots apply");
+    writeBoard(*board, code);
+    raiseRefreshFlags(code);
+    std::cout << "applied " << arguments[1] << " to " << slotName(code) << "\n";
+}
+
+// As the panel's clear dialog: the empty board (uuid "") and the flag; for the call
+// screen only the two general call videos are emptied; for all, every slot, every
+// flag and both call videos.
+void clear(const std::vector<std::string>& arguments)
+{
+    expectArguments(arguments, 1, "slots clear SLOT");
+    const long code = slotCode(arguments[1], "slots clear");
+    if (code != UIBoardSlotCall) {
+        checkMessagingApp(code, "slots clear");
+        UIBoardModel empty;
+        empty.uuid = "";
+        writeBoard(empty, code);
+        raiseRefreshFlags(code);
+    }
+    if (code == UIBoardSlotCall || code == UIBoardSlotAll) {
+        saveSetting(MMSettingKey::incomingCallUrl, "");
+        saveSetting(MMSettingKey::outgoingCallUrl, "");
+    }
+    std::cout << "cleared " << slotName(code) << "\n";
+}
+
+void run(const std::vector<std::string>& arguments)
+{
+    const std::string& command = arguments[0];
+    if (command == "show")
+        return show(arguments);
+    if (command == "apply")
+        return apply(arguments);
+    if (command == "clear")
+        return clear(arguments);
+    throw CommandError("slots: unknown command '" + command + "' (expected show, apply or clear)");
+}
+
+} // namespace
+
+const CommandGroup slotCommands{"slots", kUsage, run};
+
+} // namespace nivoractl

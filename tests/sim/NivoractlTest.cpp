@@ -1,0 +1,216 @@
+// nivoractl run as a separate process against a fresh device folder, as scripts use it.
+
+#include "model/BoardFiles.h"
+#include "model/MMLocalSettingManager.h"
+#include "model/UIToolManager.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/PropertyListFile.h"
+#include "platform/foundation/PropertyListSerialization.h"
+#include "tests/platform/device/DeviceRoot.h"
+#include "tests/platform/foundation/RunProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace boardfiles = nivora::boardfiles;
+using nv::plist::Array;
+using nv::plist::Dictionary;
+using nv::plist::Value;
+
+const std::string kUUID = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+
+class Nivoractl : public nv::test::DeviceRootTest {
+protected:
+    nv::test::ProcessResult run(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {NIVORACTL_PATH, "--root", root().string()});
+        return nv::test::runProcess(arguments);
+    }
+    // Runs a command that must succeed and returns its output.
+    std::string ok(std::vector<std::string> arguments)
+    {
+        auto result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        return result.output;
+    }
+    std::string boardFile(const std::string& name, const Value& content)
+    {
+        const fs::path path = root() / ".." / (root().filename().string() + "-" + name);
+        EXPECT_TRUE(nv::files::writeMachineFileAtomically(path, asBytes(nv::plist::toXml(content))));
+        m_outside.push_back(path);
+        return path.string();
+    }
+    void TearDown() override
+    {
+        for (const auto& path : m_outside)
+            fs::remove(path);
+        DeviceRootTest::TearDown();
+    }
+    static std::span<const std::uint8_t> asBytes(const std::string& text)
+    {
+        return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+    }
+    Dictionary sampleBoard(const std::string& uuid, const std::string& name)
+    {
+        return Dictionary{{"name", name},
+                          {"uuid", uuid},
+                          {"alpha", "1.0"},
+                          {"items", Array{Dictionary{{"name", "文字"}, {"text", "你好"}, {"x", "0"}}}}};
+    }
+    // Every file of the device with its content.
+    std::map<std::string, std::string> snapshot()
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root()))
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+            }
+        return files;
+    }
+    std::string setting(std::string_view key) { return MMLocalSettingManager::shared().getValueForKey(key); }
+
+private:
+    std::vector<fs::path> m_outside;
+};
+
+TEST_F(Nivoractl, ABoardIsImportedAppliedAndReadBackAsTheExtensionsSeeIt)
+{
+    ok({"boards", "import", boardFile("board.plist", sampleBoard(kUUID, "周末"))});
+    EXPECT_EQ(ok({"boards", "list"}), kUUID + "\t周末\n");
+    auto shown = nv::plist::parse(asBytes(ok({"boards", "show", kUUID})));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown->dictionary()->find("name"), Value("周末"));
+    EXPECT_EQ(*shown->dictionary()->find("borderWidth"), Value("(null)")) << "missing keys read as the readers read them";
+
+    ok({"slots", "apply", kUUID, "lock"});
+    EXPECT_EQ(UIToolManager::getLockModel()->uuid, kUUID);
+    EXPECT_FALSE(UIToolManager::getHomeModel()->uuid);
+    EXPECT_EQ(setting(MMSettingKey::lockScreenNeedRefresh), "1");
+    EXPECT_EQ(setting(MMSettingKey::homeScreenNeedRefresh), "");
+    auto slot = nv::plist::parse(asBytes(ok({"slots", "show", "1"})));
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(*slot, Value(UIToolManager::boardModelToDic(*UIToolManager::getLockModel())));
+
+    // Importing the same uuid again replaces the board in place.
+    ok({"boards", "import", boardFile("renamed.plist", sampleBoard(kUUID, "renamed"))});
+    EXPECT_EQ(ok({"boards", "list"}), kUUID + "\trenamed\n");
+}
+
+TEST_F(Nivoractl, ApplyingToAllAndClearingFollowThePanel)
+{
+    ok({"boards", "import", boardFile("board.plist", sampleBoard(kUUID, "all"))});
+    ok({"settings", "set", "userdefaults_incommingcall_url", "file:///var/mobile/in.mp4"});
+    ok({"settings", "set", "userdefaults_outgoingcall_url", "file:///var/mobile/out.mp4"});
+
+    // Without the messaging app, "all" leaves its slot out and says so.
+    auto all = run({"slots", "apply", kUUID, "all"});
+    EXPECT_EQ(all.exitCode, 0) << all.errors;
+    EXPECT_NE(all.errors.find("messaging app"), std::string::npos);
+    for (auto getter : {UIToolManager::getHomeModel, UIToolManager::getLockModel, UIToolManager::getCCModel,
+                        UIToolManager::getPSModel, UIToolManager::getCallModel})
+        EXPECT_EQ(getter()->uuid, kUUID);
+    for (long code = 0; code <= 5; ++code)
+        EXPECT_EQ(setting(*MMSettingKey::needRefreshKeyForSlot(code)), "1") << code;
+
+    // Clearing the call screen only empties the two call videos.
+    ok({"slots", "clear", "call"});
+    EXPECT_EQ(UIToolManager::getCallModel()->uuid, kUUID);
+    EXPECT_EQ(setting(MMSettingKey::incomingCallUrl), "");
+    EXPECT_EQ(setting(MMSettingKey::outgoingCallUrl), "");
+
+    ok({"settings", "set", "NIVORA_HOMESCREEN_MODEL_NEEDREFRESH", "0"});
+    ok({"slots", "clear", "home"});
+    EXPECT_FALSE(UIToolManager::getHomeModel()->uuid);
+    EXPECT_EQ(*nv::plist::readFile(boardfiles::kHomeSlot)->dictionary()->find("uuid"), Value(""));
+    EXPECT_EQ(setting(MMSettingKey::homeScreenNeedRefresh), "1");
+
+    ok({"slots", "clear", "all"});
+    for (auto getter : {UIToolManager::getLockModel, UIToolManager::getCCModel, UIToolManager::getPSModel,
+                        UIToolManager::getCallModel})
+        EXPECT_FALSE(getter()->uuid);
+}
+
+TEST_F(Nivoractl, TheMessagingAppSlotGoesIntoItsContainer)
+{
+    const std::string container = std::string(boardfiles::kContainersFolder) + "7F-WECHAT";
+    ASSERT_TRUE(nv::plist::writeFile(container + "/" + std::string(boardfiles::kContainerMetadata),
+                                     Dictionary{{"MCMMetadataIdentifier", "com.tencent.xin"}}));
+    ok({"boards", "import", boardFile("board.plist", sampleBoard(kUUID, "wx"))});
+    ok({"slots", "apply", kUUID, "wechat"});
+    auto stored = nv::plist::readFile(container + "/Documents/wxmodel");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored->dictionary()->find("name"), Value("wx"));
+    EXPECT_EQ(setting(MMSettingKey::weChatNeedRefresh), "1");
+    EXPECT_FALSE(nv::files::exists(boardfiles::kSharedWeChatSlot));
+}
+
+TEST_F(Nivoractl, SettingsAreListedOneLinePerKeyWithLongValuesShortened)
+{
+    ok({"settings", "set", "NIVORA_CUSTOM_TYPE", "1"});
+    ok({"settings", "set", "multi", "a\tb\r\nc"});
+    ok({"settings", "set", "HOMESCREEN_PREVIEW_IMAGE", std::string(500, 'Q')});
+    EXPECT_EQ(ok({"settings", "get", "multi"}), "a\tb\r\nc\n");
+    EXPECT_EQ(ok({"settings", "get", "NIVORA_DY_TYPE"}), "\n");
+    EXPECT_EQ(ok({"settings", "list"}), "NIVORA_CUSTOM_TYPE\t1\nmulti\ta\\tb\\r\\nc\nHOMESCREEN_PREVIEW_IMAGE\t"
+                                            + std::string(40, 'Q') + "... (500 bytes)\n");
+    EXPECT_EQ(setting("HOMESCREEN_PREVIEW_IMAGE").size(), 500u);
+}
+
+TEST_F(Nivoractl, BadInputExitsWithStatusTwoAndChangesNoFile)
+{
+    ok({"boards", "import", boardFile("board.plist", sampleBoard(kUUID, "kept"))});
+    ok({"settings", "set", "NIVORA_CUSTOM_TYPE", "1"});
+    const std::string notADictionary = boardFile("array.plist", Array{sampleBoard(kUUID, "x")});
+    const std::string shortUUID = boardFile("short.plist", sampleBoard("0123456789", "short"));
+    const std::string malformed = boardFile("malformed.plist", "placeholder");
+    std::ofstream(malformed, std::ios::trunc) << "<plist><dict>";
+    const auto before = snapshot();
+
+    struct Case { std::vector<std::string> arguments; const char* named; };
+    const Case cases[] = {
+        {{"bogus"}, "bogus"},
+        {{"settings"}, "settings"},
+        {{"settings", "frobnicate"}, "frobnicate"},
+        {{"settings", "get"}, "settings get KEY"},
+        {{"settings", "set", "KEY"}, "settings set KEY VALUE"},
+        {{"settings", "set", "", "1"}, "key is empty"},
+        {{"boards", "show", "nope"}, "nope"},
+        {{"boards", "delete", "nope"}, "nope"},
+        {{"boards", "import", "/no/such/file.plist"}, "/no/such/file.plist"},
+        {{"boards", "import", malformed}, malformed.c_str()},
+        {{"boards", "import", notADictionary}, "not a board dictionary"},
+        {{"boards", "import", shortUUID}, "uuid"},
+        {{"slots", "show", "dock"}, "dock"},
+        {{"slots", "show", "all"}, "one slot"},
+        {{"slots", "apply", "nope", "home"}, "nope"},
+        {{"slots", "apply", kUUID, "7"}, "'7'"},
+        {{"slots", "apply", kUUID, "wechat"}, "messaging app"},
+        {{"slots", "clear", "4"}, "messaging app"},
+        {{"slots", "clear"}, "slots clear SLOT"},
+    };
+    for (const auto& c : cases) {
+        std::string label;
+        for (const auto& a : c.arguments)
+            label += a + " ";
+        auto result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << label;
+        EXPECT_NE(result.errors.find(c.named), std::string::npos) << label << "-> " << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << label << "-> " << result.errors;
+    }
+    EXPECT_EQ(snapshot(), before);
+
+    auto noRoot = nv::test::runProcess({NIVORACTL_PATH, "settings", "list"});
+    EXPECT_EQ(noRoot.exitCode, 2);
+    EXPECT_NE(noRoot.errors.find("--root"), std::string::npos);
+    auto missingRoot = nv::test::runProcess({NIVORACTL_PATH, "--root", (root() / "absent").string(), "settings", "list"});
+    EXPECT_EQ(missingRoot.exitCode, 2);
+    EXPECT_NE(missingRoot.errors.find("absent"), std::string::npos);
+}
+
+} // namespace
