@@ -52,13 +52,13 @@ Result<void> DarwinNotifyCenter::connectLocked()
     std::string error;
     BusHandle bus = openBusClient(busAddress(), error);
     if (!bus) {
-        std::string line = "notify: the notification bus at " + devicefs::resolve(kBusSocketPath).string()
-            + " is not running (" + error + "); system-wide notifications are off";
+        std::string problem = "the notification bus at " + devicefs::resolve(kBusSocketPath).string()
+            + " is not running (" + error + ")";
         if (!m_failureLogged) {
             m_failureLogged = true;
-            nv::syslog::write(line);
+            nv::syslog::write("notify: " + problem + "; system-wide notifications are off");
         }
-        return Error{line};
+        return Error{problem};
     }
     m_bus = std::move(bus);
     m_failureLogged = false;

@@ -161,6 +161,9 @@ Result<pid_t> spawnDaemon(const fs::path& config, const fs::path& log, int addre
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, addressFd, 3);
+    // Nothing else of the starter's: an inherited pipe end would keep whoever reads
+    // the starter's output waiting for as long as the bus runs.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 4);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Its own session: the daemon outlives the command that started it.

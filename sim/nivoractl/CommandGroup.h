@@ -38,5 +38,7 @@ std::string printable(std::string_view text);
 extern const CommandGroup settingsCommands;
 extern const CommandGroup boardCommands;
 extern const CommandGroup slotCommands;
+extern const CommandGroup busCommands;
+extern const CommandGroup notifyCommands;
 
 } // namespace nivoractl

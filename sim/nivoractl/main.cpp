@@ -1,5 +1,6 @@
 // nivoractl: looks at and changes the state of a simulated device the way the
-// system's processes see it: settings, the template library and the screen slots.
+// system's processes see it: settings, the template library and the screen slots;
+// it also runs the device's notification bus and posts and observes on it.
 // It writes as the preferences panel does.
 
 #include "model/NivoraDeliverable.h"
@@ -18,6 +19,8 @@ const CommandGroup* const kGroups[] = {
     &settingsCommands,
     &boardCommands,
     &slotCommands,
+    &busCommands,
+    &notifyCommands,
 };
 
 void printUsage(std::ostream& out)
