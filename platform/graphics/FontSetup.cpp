@@ -3,19 +3,36 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace nv::fonts {
 namespace {
 
+// Lives for the process; released at exit so that the font caches go too.
 struct FontState {
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
     std::string problem;
+
+    FontState() = default;
+    FontState(FontState&& other) noexcept
+        : fontMap(std::exchange(other.fontMap, nullptr))
+        , context(std::exchange(other.context, nullptr))
+        , problem(std::move(other.problem))
+    {
+    }
+    FontState& operator=(FontState&&) = delete;
+    ~FontState()
+    {
+        if (context)
+            g_object_unref(context);
+        if (fontMap)
+            g_object_unref(fontMap);
+    }
 };
 
 FcConfig* loadConfig(std::string& problem)
@@ -63,11 +80,13 @@ FontState makeState()
                 + "\" is not installed in /usr/share/fonts/truetype/wqy (Debian package fonts-wqy-microhei); got \""
                 + family + "\"";
     }
-    state.fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     if (config) {
-        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(state.fontMap), config);
-        FcConfigDestroy(config); // the font map keeps its own reference
+        // Our configuration becomes the process's, so every font lookup of the
+        // process (Pango's font map below included) sees the same faces.
+        FcConfigSetCurrent(config);
+        FcConfigDestroy(config); // fontconfig keeps its own reference
     }
+    state.fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     state.context = pango_font_map_create_context(state.fontMap);
     pango_cairo_context_set_resolution(state.context, 72);
     pango_context_set_round_glyph_positions(state.context, FALSE);

@@ -1,7 +1,8 @@
 #pragma once
-// The platform's fonts: one face (WenQuanYi Micro Hei), found through a private
-// fontconfig configuration of ours (fonts.conf beside this file, compiled in), so
-// the machine's own font settings never change what the platform draws or measures.
+// The platform's fonts: one face (WenQuanYi Micro Hei), found through a fontconfig
+// configuration of ours (fonts.conf beside this file, compiled in) that replaces the
+// machine's for the whole process, so the machine's own font settings never change
+// what the platform draws or measures.
 // Font sizes are absolute pixel sizes in points at 72 dpi.
 
 #include "platform/foundation/Result.h"
