@@ -68,7 +68,8 @@ public:
     // Turns until stop().
     void run();
     void stop();
-    // Turns until the clock reaches `limit`.
+    // Turns until the clock reaches `limit`. Under a virtual clock only another thread
+    // can move time there; tests drive time with nv::test::VirtualTime instead.
     void runUntil(nv::TimePoint limit);
 
     // Posted work or a timer due now.
