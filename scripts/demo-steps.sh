@@ -82,3 +82,11 @@ fi
 echo
 echo "Files of the device:"
 (cd "$device" && find . -type f ! -name '.*.lock' | sort)
+
+# The scene manager brings a board to life: a fresh device with a looping video, a
+# framed picture and a Chinese label on the home screen, rendered at a few moments
+# (the last one after the video has looped).
+echo
+rm -rf "$out_dir/screens"
+echo "\$ nivoractl demo $out_dir/screens"
+"$ctl" demo "$out_dir/screens"

@@ -40,5 +40,10 @@ extern const CommandGroup boardCommands;
 extern const CommandGroup slotCommands;
 extern const CommandGroup busCommands;
 extern const CommandGroup notifyCommands;
+extern const CommandGroup renderCommands;
+
+// "demo DIR" makes its own device folder, so it runs without --root.
+int runDemo(const std::vector<std::string>& arguments);
+std::string_view demoUsage();
 
 } // namespace nivoractl

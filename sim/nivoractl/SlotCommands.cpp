@@ -8,6 +8,7 @@
 #include "platform/foundation/Text.h"
 #include "sim/nivoractl/BoardLookup.h"
 #include "sim/nivoractl/CommandGroup.h"
+#include "sim/nivoractl/SlotNames.h"
 
 #include <iostream>
 
@@ -20,33 +21,6 @@ constexpr std::string_view kUsage = "  slots show SLOT\n"
                                     "  slots apply UUID SLOT\n"
                                     "  slots clear SLOT\n"
                                     "    SLOT: home, lock, cc, settings, wechat, call, all, or the code -1 to 5\n";
-
-struct SlotName {
-    std::string_view name;
-    long code;
-};
-constexpr SlotName kSlots[] = {
-    {"all", UIBoardSlotAll},           {"home", UIBoardSlotHome},         {"lock", UIBoardSlotLock},
-    {"cc", UIBoardSlotControlCenter},  {"settings", UIBoardSlotSettings}, {"wechat", UIBoardSlotWeChat},
-    {"call", UIBoardSlotCall},
-};
-
-long slotCode(std::string_view text, std::string_view command)
-{
-    for (const auto& slot : kSlots)
-        if (text == slot.name || text == std::to_string(slot.code))
-            return slot.code;
-    throw CommandError(std::string(command) + ": unknown slot '" + std::string(text)
-                       + "' (expected home, lock, cc, settings, wechat, call, all or -1 to 5)");
-}
-
-std::string_view slotName(long code)
-{
-    for (const auto& slot : kSlots)
-        if (slot.code == code)
-            return slot.name;
-    return "?";
-}
 
 // The slot file of a single slot as the panel writes it; nullopt for the messaging
 // app when it is not installed.

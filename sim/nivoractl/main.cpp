@@ -21,6 +21,7 @@ const CommandGroup* const kGroups[] = {
     &slotCommands,
     &busCommands,
     &notifyCommands,
+    &renderCommands,
 };
 
 void printUsage(std::ostream& out)
@@ -29,6 +30,7 @@ void printUsage(std::ostream& out)
            "Works on the device folder DIR. Commands:\n";
     for (const CommandGroup* group : kGroups)
         out << group->usage;
+    out << "or: nivoractl demo DIR\n" << demoUsage();
 }
 
 int run(std::vector<std::string> arguments)
@@ -37,6 +39,10 @@ int run(std::vector<std::string> arguments)
         printUsage(arguments.empty() ? std::cerr : std::cout);
         return arguments.empty() ? 2 : 0;
     }
+    nv::syslog::setProcessName("nivoractl");
+    NivoraSetDeliverable(NivoraDeliverable::panel);
+    if (arguments[0] == "demo")
+        return runDemo({arguments.begin() + 1, arguments.end()});
     if (arguments[0] != "--root" || arguments.size() < 2)
         throw CommandError("the device folder is required first: nivoractl --root DIR COMMAND...");
     const std::filesystem::path root = arguments[1];
@@ -47,8 +53,6 @@ int run(std::vector<std::string> arguments)
         throw CommandError("no command given (try nivoractl --help)");
 
     nv::devicefs::setRoot(root);
-    nv::syslog::setProcessName("nivoractl");
-    NivoraSetDeliverable(NivoraDeliverable::panel);
 
     const std::string groupName = arguments[0];
     arguments.erase(arguments.begin());
