@@ -1,0 +1,82 @@
+#pragma once
+// A fresh device folder and a virtual clock for a benchmark, with boards stored the
+// way the panel stores them.
+
+#include "model/UIBoardModel.h"
+#include "model/UIToolManager.h"
+#include "platform/dispatch/VirtualTime.h"
+#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/foundation/Text.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace nv::bench {
+
+class BenchDevice {
+public:
+    BenchDevice()
+        : m_root(std::filesystem::temp_directory_path() / ("nivora-scene-bench-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(m_root);
+        std::filesystem::create_directories(m_root);
+        devicefs::setRoot(m_root);
+    }
+    ~BenchDevice()
+    {
+        time.drainBackgroundQueues();
+        std::filesystem::remove_all(m_root);
+    }
+
+    // Copies a file into the device and returns its "file://" URL.
+    std::string install(const std::filesystem::path& file, const std::string& devicePath)
+    {
+        const auto target = devicefs::resolve(devicePath);
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::copy_file(file, target, std::filesystem::copy_options::overwrite_existing);
+        return "file://" + devicePath;
+    }
+
+    static std::shared_ptr<UIBoardItemModel> item(const char* kind, double x, double y, double w, double h)
+    {
+        auto item = std::make_shared<UIBoardItemModel>();
+        item->name = kind;
+        item->uuid = UIToolManager::getUUID();
+        item->x = text::fromNumber(x);
+        item->y = text::fromNumber(y);
+        item->w = text::fromNumber(w);
+        item->h = text::fromNumber(h);
+        item->alpha = "1";
+        item->backgroundColorStr = "246,219,148,1.0";
+        item->borderColorStr = "0,0,0,1";
+        item->cornerRadius = "8";
+        item->borderWidth = "1";
+        return item;
+    }
+
+    static void apply(long slotCode, std::vector<std::shared_ptr<UIBoardItemModel>> items)
+    {
+        UIBoardModel board;
+        board.name = "bench";
+        board.uuid = UIToolManager::getUUID();
+        board.alpha = "1.0";
+        board.backgroundColorStr = "0,0,0,1";
+        board.items = std::move(items);
+        UIToolManager::applyUIBoardModel(board, slotCode);
+    }
+
+    test::VirtualTime time;
+
+private:
+    std::filesystem::path m_root;
+};
+
+inline std::filesystem::path fixtureClip(const char* name)
+{
+    const char* source = std::getenv("NIVORA_SOURCE_DIR");
+    return std::filesystem::path(source ? source : NIVORA_SOURCE_DIR_DEFAULT) / "tests" / "media-fixtures" / name;
+}
+
+} // namespace nv::bench
