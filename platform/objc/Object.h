@@ -37,13 +37,15 @@ namespace detail {
 void setPendingClass(Class* cls);
 void checkInstantiable(const Class* cls, const Class* required);
 
+// The class's own registerMethods, or nullptr when it only inherits its superclass's
+// (which must not run a second time for the subclass). Compared at run time: the
+// sanitizer builds do not fold function addresses into constants.
 template <typename Super, typename Self>
-constexpr auto ownRegistrar() -> void (*)(Class*)
+auto ownRegistrar() -> void (*)(Class*)
 {
-    if constexpr (&Self::registerMethods == &Super::registerMethods)
-        return nullptr; // the class adds no methods of its own
-    else
-        return &Self::registerMethods;
+    void (*own)(Class*) = &Self::registerMethods;
+    void (*inherited)(Class*) = &Super::registerMethods;
+    return own == inherited ? nullptr : own;
 }
 
 } // namespace detail

@@ -54,6 +54,8 @@ TEST(Class, ObjectsTakeTheRuntimeClassOfTheirMostDerivedType)
     EXPECT_EQ(dot->isa(), Dot::objcClass());
     dot->layout();
     EXPECT_EQ(dot->trace, std::vector<std::string>{"Shape.layout"});
+    EXPECT_EQ(class_getMethodImplementation(Dot::objcClass(), objc::sel("layout")),
+              class_getMethodImplementation(Shape::objcClass(), objc::sel("layout"))); // inherited, not copied
 
     objc::Class* dock = objc::registerClass(uniqueClassName("Dock"), Shape::objcClass());
     auto hostObject = objc::makeAs<Shape>(dock);
