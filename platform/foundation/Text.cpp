@@ -138,9 +138,7 @@ long decodeOne(std::string_view text, size_t& i)
         ++i;
         return lead;
     }
-    size_t length = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 && lead < 0xe0 ? 2 : 0;
-    if (lead >= 0xf5)
-        length = 0;
+    const size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3 : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
     if (length == 0 || i + length > text.size()) {
         ++i;
         return -1;

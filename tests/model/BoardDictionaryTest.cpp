@@ -1,9 +1,8 @@
 #include "model/UIToolManager.h"
 #include "platform/foundation/Text.h"
+#include "tests/platform/foundation/CanonicalUUID.h"
 
 #include <gtest/gtest.h>
-
-#include <regex>
 
 namespace {
 
@@ -129,9 +128,8 @@ TEST(BoardDictionary, ItemsKeepTheirOrderAndDuplicatesThroughBothDirections)
 
 TEST(BoardDictionary, IdentifiersAreFreshCanonicalAndUpperCase)
 {
-    const std::regex canonical("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
     const std::string a = UIToolManager::getUUID(), b = UIToolManager::getUUID();
-    EXPECT_TRUE(std::regex_match(a, canonical)) << a;
+    EXPECT_TRUE(nv::test::isCanonicalUpperCaseUUID(a)) << a;
     EXPECT_NE(a, b);
 }
 

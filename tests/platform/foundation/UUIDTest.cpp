@@ -1,18 +1,19 @@
 #include "platform/foundation/UUID.h"
+#include "tests/platform/foundation/CanonicalUUID.h"
 
 #include <gtest/gtest.h>
-
-#include <regex>
 
 namespace {
 
 TEST(UUID, RandomStringsAreCanonicalUpperCaseAndDistinct)
 {
-    const std::regex canonical("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
     const std::string first = nv::uuid::randomString();
     const std::string second = nv::uuid::randomString();
-    EXPECT_TRUE(std::regex_match(first, canonical)) << first;
-    EXPECT_TRUE(std::regex_match(second, canonical)) << second;
+    EXPECT_TRUE(nv::test::isCanonicalUpperCaseUUID(first)) << first;
+    EXPECT_TRUE(nv::test::isCanonicalUpperCaseUUID(second)) << second;
+    EXPECT_EQ(first[14], '4') << "version 4: random";
+    EXPECT_NE(std::string_view("89AB").find(first[19]), std::string_view::npos) << "RFC 4122 variant";
+    EXPECT_FALSE(nv::test::isCanonicalUpperCaseUUID("e621e1f8-c36c-495a-93fc-0c247a3e6e5f"));
     EXPECT_NE(first, second);
 }
 
