@@ -75,10 +75,9 @@ std::int64_t MMLocalSettingManager::nextCountForKey(std::string_view key)
     (void)nv::plist::updateFile(fileFor(key), [&](std::optional<Value>& content) {
         Dictionary& dictionary = dictionaryToChange(content);
         const Value* stored = dictionary.find(key);
-        std::string count = stored ? textOf(*stored) : "";
-        if (count.find("null") != std::string::npos)
-            count = "0";
-        next = nv::text::toInteger(count) + 1;
+        const std::string count = stored ? textOf(*stored) : "";
+        const bool counted = count.find("null") == std::string::npos;
+        next = (counted ? nv::text::toInteger(count) : 0) + 1;
         dictionary.set(key, nv::text::fromInteger(next));
         return Change::Write;
     });
