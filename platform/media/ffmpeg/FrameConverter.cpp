@@ -27,10 +27,9 @@ Result<std::shared_ptr<const VideoFrame>> FrameConverter::convert(const AVFrame&
         return Error{"cannot convert a picture to an empty size"};
     // AV_PIX_FMT_RGB32 is 32-bit ARGB in native byte order, which is Cairo's ARGB32.
     // Video has no transparency, so the opaque pixels are already premultiplied.
-    m_scaler = sws_getCachedContext(m_owner.release(), picture.width, picture.height,
+    m_scaler.reset(sws_getCachedContext(m_scaler.release(), picture.width, picture.height,
         static_cast<AVPixelFormat>(picture.format), width, height, AV_PIX_FMT_RGB32,
-        SWS_BILINEAR, nullptr, nullptr, nullptr);
-    m_owner.reset(m_scaler);
+        SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m_scaler)
         return Error{"no conversion from pixel format " + std::to_string(picture.format) + " to 32-bit RGB"};
 
@@ -43,7 +42,7 @@ Result<std::shared_ptr<const VideoFrame>> FrameConverter::convert(const AVFrame&
         return Error{"out of memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture"};
     uint8_t* destination[4] = {frame->pixels.get(), nullptr, nullptr, nullptr};
     int destinationStride[4] = {frame->stride, 0, 0, 0};
-    const int rows = sws_scale(m_scaler, picture.data, picture.linesize, 0, picture.height, destination, destinationStride);
+    const int rows = sws_scale(m_scaler.get(), picture.data, picture.linesize, 0, picture.height, destination, destinationStride);
     if (rows != height)
         return Error{"picture conversion failed"};
     return std::shared_ptr<const VideoFrame>(std::move(frame));

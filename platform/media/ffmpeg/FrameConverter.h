@@ -13,8 +13,7 @@ public:
     Result<std::shared_ptr<const VideoFrame>> convert(const AVFrame& picture, int width, int height);
 
 private:
-    SwsContext* m_scaler = nullptr; // owned; reused while sizes and formats stay the same
-    ScalerPtr m_owner;
+    ScalerPtr m_scaler; // reused while sizes and formats stay the same
 };
 
 } // namespace nv::media
