@@ -88,6 +88,21 @@ PowerAdapter wirelessAdapter()
     return {1100, "baseline magnetic charger", true, 15};
 }
 
+plist::Dictionary batteryInformation(const BatteryStatus& status)
+{
+    plist::Dictionary information;
+    information.set(kBatteryCurrentCapacityKey, status.level);
+    if (status.adapter) {
+        plist::Dictionary adapter;
+        adapter.set(kAdapterCurrentKey, status.adapter->current);
+        adapter.set(kAdapterDescriptionKey, status.adapter->description);
+        adapter.set(kAdapterIsWirelessKey, status.adapter->isWireless);
+        adapter.set(kAdapterWattsKey, status.adapter->watts);
+        information.set(kBatteryAdapterDetailsKey, std::move(adapter));
+    }
+    return information;
+}
+
 void setBatteryMonitoringEnabled(bool enabled)
 {
     g_monitoring = enabled;

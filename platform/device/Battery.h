@@ -3,6 +3,7 @@
 // lives in a device file, so every process of the device sees the same battery.
 // A process reads the state only while it has battery monitoring on, as on the phone.
 
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Result.h"
 
 #include <cstdint>
@@ -55,5 +56,10 @@ inline constexpr const char* kAdapterCurrentKey = "Current";
 inline constexpr const char* kAdapterDescriptionKey = "Description";
 inline constexpr const char* kAdapterIsWirelessKey = "IsWireless";
 inline constexpr const char* kAdapterWattsKey = "Watts";
+
+// The battery-information dictionary the shell hands to its battery update:
+// "CurrentCapacity" (percent) always, and "AdapterDetails" ("Current", "Description",
+// "IsWireless", "Watts") while a charger is connected.
+plist::Dictionary batteryInformation(const BatteryStatus& status);
 
 } // namespace nv::device

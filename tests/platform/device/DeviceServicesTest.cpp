@@ -54,6 +54,22 @@ TEST_F(Battery, StateIsUnknownUntilMonitoringIsOn)
     EXPECT_EQ(batteryLevel(), 1.0f);
 }
 
+TEST_F(Battery, InformationDictionaryCarriesTheAdapterOnlyWhileCharging)
+{
+    const auto charging = batteryInformation({UIDeviceBatteryStateCharging, 42, wirelessAdapter()});
+    EXPECT_EQ(*charging.find("CurrentCapacity")->integer(), 42);
+    const nv::plist::Dictionary* adapter = charging.find("AdapterDetails")->dictionary();
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_GT(*adapter->find("Current")->integer(), 0);
+    EXPECT_NE(adapter->find("Description")->string()->find("baseline"), std::string::npos);
+    EXPECT_TRUE(*adapter->find("IsWireless")->boolean());
+    EXPECT_GT(*adapter->find("Watts")->integer(), 0);
+
+    const auto cable = batteryInformation({UIDeviceBatteryStateCharging, 42, cableAdapter()});
+    EXPECT_EQ(cable.find("AdapterDetails")->dictionary()->find("Description")->string()->find("baseline"), std::string::npos);
+    EXPECT_FALSE(batteryInformation({UIDeviceBatteryStateUnplugged, 80, std::nullopt}).contains("AdapterDetails"));
+}
+
 TEST_F(Battery, ImpossibleValuesAreRefused)
 {
     EXPECT_FALSE(writeBatteryStatus({UIDeviceBatteryStateCharging, 101, cableAdapter()}));
