@@ -23,13 +23,13 @@
 namespace {
 
 // What the builder needs to know of each slot, indexed by slot number.
-struct SlotSpec {
+struct SlotInfo {
     std::string_view flagKey; // needs-refresh flag; empty for the call slot (always rebuilt)
     const char* unchanged;    // status text when nothing is rebuilt
     std::shared_ptr<UIBoardModel> (*readBoard)();
 };
 
-const SlotSpec kSlots[OrloModelManager::kSlotCount] = {
+const SlotInfo kSlots[OrloModelManager::kSlotCount] = {
     {MMSettingKey::homeScreenNeedRefresh, "home 无需刷新", &UIToolManager::getHomeModel},
     {MMSettingKey::lockScreenNeedRefresh, "lock 无需刷新", &UIToolManager::getLockModel},
     {MMSettingKey::controlCenterNeedRefresh, "cc 无需刷新", &UIToolManager::getCCModel},
@@ -122,22 +122,22 @@ std::string OrloModelManager::addModelViewToSuperView(const std::shared_ptr<UIVi
     const int slot = slotIndex(identifier);
     if (slot < 0)
         return "unknown slot " + identifier;
-    const SlotSpec& spec = kSlots[slot];
+    const SlotInfo& slotInfo = kSlots[slot];
     auto& settings = MMLocalSettingManager::shared();
 
-    if (!spec.flagKey.empty()) {
-        const bool needsRefresh = nv::text::toBool(settings.getValueForKey(spec.flagKey));
+    if (!slotInfo.flagKey.empty()) {
+        const bool needsRefresh = nv::text::toBool(settings.getValueForKey(slotInfo.flagKey));
         // The width is recorded as a double and compared in single precision.
         const auto unchanged = std::find_if(m_objects.begin(), m_objects.end(), [&](const SceneRecord& record) {
             return record.identifier == identifier && static_cast<float>(record.W) == static_cast<float>(view->frame().size.width);
         });
         if (unchanged != m_objects.end() && !needsRefresh)
-            return spec.unchanged;
+            return slotInfo.unchanged;
         if (needsRefresh)
-            settings.saveValue("0", std::string(spec.flagKey));
+            settings.saveValue("0", std::string(slotInfo.flagKey));
     }
 
-    const auto board = spec.readBoard();
+    const auto board = slotInfo.readBoard();
     if (!board->isValid()) {
         removeModelViewWithIdentifier(identifier);
         return "model 无效";
