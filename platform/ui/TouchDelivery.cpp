@@ -48,38 +48,22 @@ double secondsNow()
 
 enum class Phase { Began, Moved, Ended, Cancelled };
 
-void feed(UIGestureRecognizer& recognizer, Phase phase, const UITouchSet& touches, UIEvent* event)
+// Hands the touches to a recognizer or a view, which answer the same four calls.
+template <typename Receiver>
+void feed(Receiver& receiver, Phase phase, const UITouchSet& touches, UIEvent* event)
 {
     switch (phase) {
     case Phase::Began:
-        recognizer.touchesBegan(touches, event);
+        receiver.touchesBegan(touches, event);
         break;
     case Phase::Moved:
-        recognizer.touchesMoved(touches, event);
+        receiver.touchesMoved(touches, event);
         break;
     case Phase::Ended:
-        recognizer.touchesEnded(touches, event);
+        receiver.touchesEnded(touches, event);
         break;
     case Phase::Cancelled:
-        recognizer.touchesCancelled(touches, event);
-        break;
-    }
-}
-
-void feed(UIView& view, Phase phase, const UITouchSet& touches, UIEvent* event)
-{
-    switch (phase) {
-    case Phase::Began:
-        view.touchesBegan(touches, event);
-        break;
-    case Phase::Moved:
-        view.touchesMoved(touches, event);
-        break;
-    case Phase::Ended:
-        view.touchesEnded(touches, event);
-        break;
-    case Phase::Cancelled:
-        view.touchesCancelled(touches, event);
+        receiver.touchesCancelled(touches, event);
         break;
     }
 }

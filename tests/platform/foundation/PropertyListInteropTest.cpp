@@ -8,31 +8,14 @@
 #include "tests/platform/device/DeviceRoot.h"
 #include "tests/platform/foundation/RunProcess.h"
 
+#include "tests/platform/foundation/SamplePropertyList.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace nv::plist;
 
-// The fixture of plist_interop.py, built here.
-Value fixture()
-{
-    Dictionary item{{"name", "视频"}, {"x", "0"}, {"videoUrl", "file:///var/mobile/a b.mp4"}};
-    return Dictionary{
-        {"zeta", "last key first"},
-        {"empty", ""},
-        {"markup", "<a href=\"x\">&amp;</a> 'quoted'"},
-        {"negative", -42},
-        {"big", std::int64_t(1) << 62},
-        {"real", 0.5},
-        {"yes", true},
-        {"no", false},
-        {"data", Data{{0, 1, 2, 0xfe, 0xff}}},
-        {"date", Date{86400 * 365.0}},
-        {"items", Array{item, item, Dictionary{}}},
-        {"nothing", Array{}},
-    };
-}
 
 class PropertyListInterop : public nv::test::DeviceRootTest {
 protected:
@@ -52,7 +35,7 @@ protected:
 TEST_F(PropertyListInterop, PlistlibReadsOurFilesAndRewritesThemByteForByte)
 {
     const std::string path = "/var/mobile/Library/Preferences/interop";
-    ASSERT_TRUE(writeFile(path, fixture()));
+    ASSERT_TRUE(writeFile(path, samplePropertyList()));
     auto check = python({"check", machinePath(path)});
     EXPECT_EQ(check.exitCode, 0) << check.errors;
 
@@ -70,7 +53,7 @@ TEST_F(PropertyListInterop, WeReadWhatPlistlibWritesInBothForms)
         ASSERT_EQ(write.exitCode, 0) << write.errors;
         auto read = readFile(path);
         ASSERT_TRUE(read) << form << ": " << read.error().message;
-        EXPECT_EQ(*read, fixture()) << form;
+        EXPECT_EQ(*read, samplePropertyList()) << form;
     }
 }
 

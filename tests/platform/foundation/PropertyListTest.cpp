@@ -1,6 +1,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/PropertyListSerialization.h"
 
+#include "tests/platform/foundation/SamplePropertyList.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,28 +14,10 @@ std::span<const std::uint8_t> bytesOf(std::string_view text)
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-Value sample()
-{
-    Dictionary item{{"name", "视频"}, {"x", "0"}, {"videoUrl", "file:///var/mobile/a b.mp4"}};
-    return Dictionary{
-        {"zeta", "last key first"},
-        {"empty", ""},
-        {"markup", "<a href=\"x\">&amp;</a> 'quoted'"},
-        {"negative", -42},
-        {"big", std::int64_t(1) << 62},
-        {"real", 0.5},
-        {"yes", true},
-        {"no", false},
-        {"data", Data{{0, 1, 2, 0xfe, 0xff}}},
-        {"date", Date{86400 * 365.0}},
-        {"items", Array{item, item, Dictionary{}}},
-        {"nothing", Array{}},
-    };
-}
 
 TEST(PropertyList, XmlRoundTripKeepsTypesValuesAndKeyOrder)
 {
-    const Value original = sample();
+    const Value original = samplePropertyList();
     const std::string xml = toXml(original);
     auto parsed = parse(bytesOf(xml));
     ASSERT_TRUE(parsed) << parsed.error().message;
@@ -105,7 +89,7 @@ std::string nestedXml(int depth)
 
 TEST(PropertyList, DamagedOrHostileInputIsAnErrorNotACrash)
 {
-    const std::string xml = toXml(sample());
+    const std::string xml = toXml(samplePropertyList());
     struct Case { const char* what; std::vector<std::uint8_t> bytes; };
     auto bytes = [](std::string_view text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
     const Case cases[] = {
