@@ -17,16 +17,6 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 } // namespace
 
-Replacement replace(std::string selector, objc::IMP implementation, objc::IMP* previous, std::source_location where)
-{
-    return {std::move(selector), std::move(implementation), previous, where};
-}
-
-Addition add(std::string selector, objc::IMP implementation, std::string types)
-{
-    return {std::move(selector), std::move(implementation), std::move(types)};
-}
-
 HookTable::HookTable(std::string deliverable, std::vector<ClassHooks> classes)
     : m_deliverable(std::move(deliverable))
     , m_classes(std::move(classes))
@@ -54,11 +44,11 @@ int HookTable::install() const
                                    nv::syslog::write(nilClassLine(m_deliverable, r.where, hooks.className));
                                    return;
                                }
-                               if (MSHookMessageEx(cls, sel_registerName(r.selector), r.implementation, r.previous))
+                               if (MSHookMessageEx(cls, r.selector, r.implementation, r.previous))
                                    ++installed;
                            },
                            [&](const Addition& a) {
-                               class_addMethod(cls, sel_registerName(a.selector), a.implementation, a.types);
+                               class_addMethod(cls, a.selector, a.implementation, a.types);
                            },
                        },
                        step);

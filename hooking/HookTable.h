@@ -8,34 +8,47 @@
 // on with the next class. A missing class costs only its own hooks.
 
 #include "platform/objc/Implementation.h"
+#include "platform/objc/TypedSelector.h"
 
 #include <source_location>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 namespace nv::hooking {
 
 struct Replacement {
-    std::string selector;
+    SEL selector;
     objc::IMP implementation;
     objc::IMP* previous; // receives the host's implementation, still callable
     std::source_location where;
 };
 
 struct Addition {
-    std::string selector;
+    SEL selector;
     objc::IMP implementation;
-    std::string types; // "v@:", "v@:@", "v@:@@?"
+    std::string_view types; // "v@:", "v@:@", "v@:@@?"
 };
 
 using HookStep = std::variant<Replacement, Addition>;
 
-// Replaces `selector`; the host's implementation is stored in `previous`.
-Replacement replace(std::string selector, objc::IMP implementation, objc::IMP* previous,
-                    std::source_location where = std::source_location::current());
-// Adds `selector` to the class.
-Addition add(std::string selector, objc::IMP implementation, std::string types);
+// Replaces the method of `selector`; the host's implementation is stored in
+// `previous`. `body` takes (objc::Object* self, SEL cmd, Args...) of the selector.
+template <typename Signature, typename Body>
+Replacement replace(const objc::TypedSelector<Signature>& selector, Body&& body, objc::IMP* previous,
+                    std::source_location where = std::source_location::current())
+{
+    return {selector.sel(), objc::imp<Signature>(std::forward<Body>(body)), previous, where};
+}
+
+// Adds the method of `selector` to the class, with the selector's type text.
+template <typename Signature, typename Body>
+Addition add(const objc::TypedSelector<Signature>& selector, Body&& body)
+{
+    return {selector.sel(), objc::imp<Signature>(std::forward<Body>(body)), selector.types()};
+}
 
 struct ClassHooks {
     std::string className;

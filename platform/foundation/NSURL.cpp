@@ -95,9 +95,9 @@ std::optional<std::string> schemeOf(std::string_view text)
 
 void NSURL::registerMethods(objc::Class* cls)
 {
-    cls->addMethod(sel_registerName("description"), objc::imp<std::string()>([](objc::Object* self, SEL) {
+    cls->addMethod(sel::description, [](objc::Object* self, SEL) {
         return static_cast<NSURL*>(self)->absoluteString();
-    }), "@@:");
+    });
 }
 
 std::shared_ptr<NSURL> NSURL::URLWithString(std::string_view text)

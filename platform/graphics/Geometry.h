@@ -25,6 +25,11 @@ struct CGRect {
     friend constexpr bool operator==(const CGRect&, const CGRect&) = default;
 };
 
+// Type encodings of the structs, as method type texts name them.
+consteval const char* objcTypeEncoding(CGPoint*) { return "{CGPoint}"; }
+consteval const char* objcTypeEncoding(CGSize*) { return "{CGSize}"; }
+consteval const char* objcTypeEncoding(CGRect*) { return "{CGRect}"; }
+
 inline constexpr CGPoint CGPointZero{};
 inline constexpr CGSize CGSizeZero{};
 inline constexpr CGRect CGRectZero{};

@@ -26,6 +26,20 @@ bool Class::isSubclassOf(const Class* other) const
     return false;
 }
 
+void Class::addIvar(Ivar ivar)
+{
+    m_ivars.push_back(std::make_unique<Ivar>(std::move(ivar)));
+}
+
+const Ivar* Class::ownIvar(std::string_view name) const
+{
+    for (const auto& ivar : m_ivars) {
+        if (ivar->name == name)
+            return ivar.get();
+    }
+    return nullptr;
+}
+
 Method* Class::ownMethodLocked(SEL sel) const
 {
     auto it = m_methods.find(sel);

@@ -7,8 +7,10 @@
 // to one of its superclasses.
 
 #include "platform/objc/Implementation.h"
+#include "platform/objc/Ivar.h"
 #include "platform/objc/MethodCache.h"
 #include "platform/objc/Selector.h"
+#include "platform/objc/TypedSelector.h"
 
 #include <atomic>
 #include <memory>
@@ -38,6 +40,13 @@ public:
 
     // class_addMethod for this class.
     bool addMethod(SEL sel, IMP imp, std::string_view types);
+    // The same with the signature and type text of a typed selector; `body` takes
+    // (objc::Object* self, SEL cmd, Args...).
+    template <typename Signature, typename Body>
+    bool addMethod(const TypedSelector<Signature>& sel, Body&& body)
+    {
+        return addMethod(sel.sel(), imp<Signature>(std::forward<Body>(body)), sel.types());
+    }
 
     // The implementation instances of this class run for `sel`, or nullptr. Lock-free
     // once the selector has been looked up on this class before.
@@ -47,6 +56,33 @@ public:
         Method* method = cached.hit ? cached.method : findMethodSlow(sel);
         return method ? method->current.load(std::memory_order_acquire) : nullptr;
     }
+
+    // Names an object-valued member (a std::shared_ptr or std::weak_ptr of an object
+    // type) as an instance variable; called from the class's registerMethods.
+    template <typename T, typename Pointer>
+    void addIvar(std::string name, Pointer T::*member)
+    {
+        addIvar(Ivar{
+            std::move(name),
+            [member](const Object* obj) -> std::shared_ptr<Object> {
+                const auto& value = static_cast<const T*>(obj)->*member;
+                if constexpr (requires { value.lock(); })
+                    return value.lock();
+                else
+                    return value;
+            },
+            [member](Object* obj, std::shared_ptr<Object> value) {
+                using Held = typename Pointer::element_type;
+                auto held = std::dynamic_pointer_cast<Held>(value);
+                if (value && !held)
+                    return;
+                static_cast<T*>(obj)->*member = std::move(held);
+            },
+        });
+    }
+    void addIvar(Ivar ivar);
+    // This class's own instance variable of that name, or nullptr.
+    const Ivar* ownIvar(std::string_view name) const;
 
     // The remaining members assume the runtime lock is held (see Runtime.cpp).
     Method* ownMethodLocked(SEL sel) const;
@@ -59,6 +95,7 @@ private:
 
     std::string m_name;
     Class* m_superclass;
+    std::vector<std::unique_ptr<Ivar>> m_ivars;
     std::unordered_map<SEL, std::unique_ptr<Method>> m_methods;
     mutable std::atomic<MethodCache*> m_cache;
     // The current cache and every one it replaced: a reader may still be probing an

@@ -1,15 +1,17 @@
 #pragma once
-// Message dispatch. The signature is named at the call and must equal the
+// Message dispatch. The signature comes from the method's typed selector (or, for a
+// selector known only at run time, is named at the call) and must equal the
 // implementation's; otherwise, and for a selector the receiver does not answer, the
 // call throws objc::BadMessage. A message to a null receiver does nothing and
 // returns a value-initialised result, as messages to nil do on the platform.
 //
-//   static SEL s = sel_registerName("setAlpha:");
-//   objc::send<void(double)>(view, s, 0.5);
+//   objc::send(view, sel::setAlpha, 0.5);
+//   objc::send<void(double)>(view, sel_registerName(text), 0.5);
 
 #include "platform/objc/BadMessage.h"
 #include "platform/objc/Implementation.h"
 #include "platform/objc/Object.h"
+#include "platform/objc/TypedSelector.h"
 
 #include <memory>
 #include <string>
@@ -81,6 +83,31 @@ template <typename Signature, typename... A>
 decltype(auto) call(const IMP& imp, const Object* self, SEL sel, A&&... args)
 {
     return Messenger<Signature>::call(imp, self, sel, std::forward<A>(args)...);
+}
+
+// The same through a typed selector, whose signature the call takes.
+template <typename R, typename... Args, typename... A>
+R send(const Object* self, const TypedSelector<R(Args...)>& sel, A&&... args)
+{
+    return Messenger<R(Args...)>::send(self, sel.sel(), std::forward<A>(args)...);
+}
+
+template <typename R, typename... Args, typename T, typename... A>
+R send(const std::shared_ptr<T>& self, const TypedSelector<R(Args...)>& sel, A&&... args)
+{
+    return Messenger<R(Args...)>::send(self.get(), sel.sel(), std::forward<A>(args)...);
+}
+
+template <typename R, typename... Args, typename... A>
+R sendSuper(const Class* current, const Object* self, const TypedSelector<R(Args...)>& sel, A&&... args)
+{
+    return Messenger<R(Args...)>::sendSuper(current, self, sel.sel(), std::forward<A>(args)...);
+}
+
+template <typename R, typename... Args, typename... A>
+R call(const IMP& imp, const Object* self, const TypedSelector<R(Args...)>& sel, A&&... args)
+{
+    return Messenger<R(Args...)>::call(imp, self, sel.sel(), std::forward<A>(args)...);
 }
 
 bool respondsToSelector(const Object* obj, SEL sel);

@@ -2,26 +2,16 @@
 
 #include <cstdio>
 
-namespace {
-
-SEL descriptionSelector()
-{
-    static SEL s = sel_registerName("description");
-    return s;
-}
-
-} // namespace
-
 void NSObject::registerMethods(objc::Class* cls)
 {
-    cls->addMethod(descriptionSelector(), objc::imp<std::string()>([](objc::Object* self, SEL) {
+    cls->addMethod(sel::description, [](objc::Object* self, SEL) {
         return static_cast<NSObject*>(self)->descriptionBody();
-    }), "@@:");
+    });
 }
 
 std::string NSObject::description() const
 {
-    return objc::send<std::string()>(this, descriptionSelector());
+    return objc::send(this, sel::description);
 }
 
 std::string NSObject::descriptionBody() const
@@ -40,7 +30,7 @@ bool respondsToSelector(const Object* obj, SEL sel)
 
 std::string description(const Object* obj)
 {
-    return obj ? send<std::string()>(obj, descriptionSelector()) : std::string("(null)");
+    return obj ? send(obj, ::sel::description) : std::string("(null)");
 }
 
 } // namespace objc

@@ -8,6 +8,10 @@
 
 #include <string>
 
+namespace sel {
+inline constinit objc::TypedSelector<std::string()> description{"description"};
+} // namespace sel
+
 class NSObject : public objc::Object {
     NV_OBJC_ROOT_CLASS(NSObject)
 public:

@@ -45,6 +45,12 @@ bool class_addMethod(objc::Class* cls, SEL sel, objc::IMP imp, std::string_view 
 // effect and a null `previous`, when an argument is null, nothing implements `sel`
 // for `cls`, or the replacement's signature differs from the method's.
 bool MSHookMessageEx(objc::Class* cls, SEL sel, objc::IMP replacement, objc::IMP* previous);
+// The same through a typed selector; `body` takes (objc::Object* self, SEL cmd, Args...).
+template <typename Signature, typename Body>
+bool MSHookMessageEx(objc::Class* cls, const objc::TypedSelector<Signature>& sel, Body&& body, objc::IMP* previous)
+{
+    return MSHookMessageEx(cls, sel.sel(), objc::imp<Signature>(std::forward<Body>(body)), previous);
+}
 
 bool class_respondsToSelector(const objc::Class* cls, SEL sel);
 // The implementation instances of `cls` run for `sel`, or nullptr.

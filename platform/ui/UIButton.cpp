@@ -16,17 +16,17 @@ auto lookup(const Map& map, unsigned long state) -> const typename Map::mapped_t
 
 void UIButton::registerMethods(objc::Class* cls)
 {
-    cls->addMethod(sel_registerName("initWithFrame:"), objc::imp<id(CGRect)>([](objc::Object* self, SEL cmd, CGRect frame) {
-        id result = objc::sendSuper<id(CGRect)>(UIButton::objcClass(), self, cmd, frame);
+    cls->addMethod(sel::initWithFrame, [](objc::Object* self, SEL, CGRect frame) {
+        id result = objc::sendSuper(UIButton::objcClass(), self, sel::initWithFrame, frame);
         auto* button = static_cast<UIButton*>(self);
         button->addSubview(button->m_imageView);
         button->addSubview(button->m_titleLabel);
         return result;
-    }), "@@:{CGRect}");
-    cls->addMethod(sel_registerName("layoutSubviews"), objc::imp<void()>([](objc::Object* self, SEL cmd) {
+    });
+    cls->addMethod(sel::layoutSubviews, [](objc::Object* self, SEL) {
         static_cast<UIButton*>(self)->layoutContent();
-        objc::sendSuper<void()>(UIButton::objcClass(), self, cmd);
-    }), "v@:");
+        objc::sendSuper(UIButton::objcClass(), self, sel::layoutSubviews);
+    });
 }
 
 std::shared_ptr<UIButton> UIButton::buttonWithType(UIButtonType type)

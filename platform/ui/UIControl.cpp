@@ -4,21 +4,12 @@
 
 #include <string_view>
 
-namespace {
-
-const char* const kTouchSelectors[] = {"touchesBegan:withEvent:", "touchesMoved:withEvent:", "touchesEnded:withEvent:",
-                                       "touchesCancelled:withEvent:"};
-
-} // namespace
-
 void UIControl::registerMethods(objc::Class* cls)
 {
     for (int phase = 0; phase < 4; ++phase)
-        cls->addMethod(sel_registerName(kTouchSelectors[phase]),
-                       objc::imp<UITouchesSignature>([phase](objc::Object* self, SEL, const UITouchSet& touches, UIEvent*) {
-                           static_cast<UIControl*>(self)->trackTouch(touches, phase);
-                       }),
-                       "v@:@@");
+        cls->addMethod(*sel::touchPhases[phase], [phase](objc::Object* self, SEL, const UITouchSet& touches, UIEvent*) {
+            static_cast<UIControl*>(self)->trackTouch(touches, phase);
+        });
 }
 
 void UIControl::setEnabled(bool enabled)

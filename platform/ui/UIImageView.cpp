@@ -6,9 +6,9 @@ void UIImageView::registerMethods(objc::Class* cls)
 {
     // Its own layout step, so a hook on this class's "layoutSubviews" reaches image
     // views and a hook on UIView's reaches them too.
-    cls->addMethod(sel_registerName("layoutSubviews"), objc::imp<void()>([](objc::Object* self, SEL cmd) {
-        objc::sendSuper<void()>(UIImageView::objcClass(), self, cmd);
-    }), "v@:");
+    cls->addMethod(sel::layoutSubviews, [](objc::Object* self, SEL) {
+        objc::sendSuper(UIImageView::objcClass(), self, sel::layoutSubviews);
+    });
 }
 
 UIImageView::UIImageView()

@@ -6,6 +6,18 @@
 #include "platform/objc/NSObject.h"
 #include "platform/ui/UITouch.h"
 
+using UITouchesSignature = void(const UITouchSet&, UIEvent*);
+
+namespace sel {
+inline constinit objc::TypedSelector<UITouchesSignature> touchesBegan_withEvent{"touchesBegan:withEvent:"};
+inline constinit objc::TypedSelector<UITouchesSignature> touchesMoved_withEvent{"touchesMoved:withEvent:"};
+inline constinit objc::TypedSelector<UITouchesSignature> touchesEnded_withEvent{"touchesEnded:withEvent:"};
+inline constinit objc::TypedSelector<UITouchesSignature> touchesCancelled_withEvent{"touchesCancelled:withEvent:"};
+// The four in the order of a touch's phases (began, moved, ended, cancelled).
+inline constexpr objc::TypedSelector<UITouchesSignature>* touchPhases[] = {
+    &touchesBegan_withEvent, &touchesMoved_withEvent, &touchesEnded_withEvent, &touchesCancelled_withEvent};
+} // namespace sel
+
 class UIResponder : public NSObject {
     NV_OBJC_CLASS(UIResponder, NSObject)
 public:
@@ -19,5 +31,3 @@ public:
     void touchesEnded(const UITouchSet& touches, UIEvent* event);
     void touchesCancelled(const UITouchSet& touches, UIEvent* event);
 };
-
-using UITouchesSignature = void(const UITouchSet&, UIEvent*);

@@ -10,18 +10,6 @@
 
 namespace {
 
-SEL selInitWithFrame() { static SEL s = sel_registerName("initWithFrame:"); return s; }
-SEL selLayoutSubviews() { static SEL s = sel_registerName("layoutSubviews"); return s; }
-SEL selSetFrame() { static SEL s = sel_registerName("setFrame:"); return s; }
-SEL selSetAlpha() { static SEL s = sel_registerName("setAlpha:"); return s; }
-SEL selSetHidden() { static SEL s = sel_registerName("setHidden:"); return s; }
-SEL selSetBackgroundColor() { static SEL s = sel_registerName("setBackgroundColor:"); return s; }
-SEL selDidMoveToSuperview() { static SEL s = sel_registerName("didMoveToSuperview"); return s; }
-SEL selDidMoveToWindow() { static SEL s = sel_registerName("didMoveToWindow"); return s; }
-SEL selHitTest() { static SEL s = sel_registerName("hitTest:withEvent:"); return s; }
-SEL selPointInside() { static SEL s = sel_registerName("pointInside:withEvent:"); return s; }
-SEL selSizeThatFits() { static SEL s = sel_registerName("sizeThatFits:"); return s; }
-
 UIView* asView(objc::Object* self)
 {
     return static_cast<UIView*>(self);
@@ -31,38 +19,34 @@ UIView* asView(objc::Object* self)
 
 void UIView::registerMethods(objc::Class* cls)
 {
-    cls->addMethod(selInitWithFrame(), objc::imp<id(CGRect)>([](objc::Object* self, SEL, CGRect frame) -> id {
+    cls->addMethod(sel::initWithFrame, [](objc::Object* self, SEL, CGRect frame) -> id {
         asView(self)->setFrame(frame);
         return self->shared_from_this();
-    }), "@@:{CGRect}");
-    cls->addMethod(selLayoutSubviews(), objc::imp<void()>([](objc::Object*, SEL) {}), "v@:");
-    cls->addMethod(selSetFrame(), objc::imp<void(CGRect)>([](objc::Object* self, SEL, CGRect frame) {
+    });
+    cls->addMethod(sel::layoutSubviews, [](objc::Object*, SEL) {});
+    cls->addMethod(sel::setFrame, [](objc::Object* self, SEL, CGRect frame) {
         asView(self)->setFrameBody(frame);
-    }), "v@:{CGRect}");
-    cls->addMethod(selSetAlpha(), objc::imp<void(CGFloat)>([](objc::Object* self, SEL, CGFloat alpha) {
+    });
+    cls->addMethod(sel::setAlpha, [](objc::Object* self, SEL, CGFloat alpha) {
         asView(self)->setAlphaBody(alpha);
-    }), "v@:d");
-    cls->addMethod(selSetHidden(), objc::imp<void(bool)>([](objc::Object* self, SEL, bool hidden) {
+    });
+    cls->addMethod(sel::setHidden, [](objc::Object* self, SEL, bool hidden) {
         asView(self)->setHiddenBody(hidden);
-    }), "v@:B");
-    cls->addMethod(selSetBackgroundColor(),
-                   objc::imp<void(std::optional<UIColor>)>([](objc::Object* self, SEL, std::optional<UIColor> color) {
-                       asView(self)->setBackgroundColorBody(std::move(color));
-                   }),
-                   "v@:@");
-    cls->addMethod(selDidMoveToSuperview(), objc::imp<void()>([](objc::Object*, SEL) {}), "v@:");
-    cls->addMethod(selDidMoveToWindow(), objc::imp<void()>([](objc::Object*, SEL) {}), "v@:");
-    cls->addMethod(selHitTest(),
-                   objc::imp<std::shared_ptr<UIView>(CGPoint, UIEvent*)>([](objc::Object* self, SEL, CGPoint p, UIEvent* e) {
-                       return asView(self)->hitTestBody(p, e);
-                   }),
-                   "@@:{CGPoint}@");
-    cls->addMethod(selPointInside(), objc::imp<bool(CGPoint, UIEvent*)>([](objc::Object* self, SEL, CGPoint p, UIEvent*) {
+    });
+    cls->addMethod(sel::setBackgroundColor, [](objc::Object* self, SEL, std::optional<UIColor> color) {
+        asView(self)->setBackgroundColorBody(std::move(color));
+    });
+    cls->addMethod(sel::didMoveToSuperview, [](objc::Object*, SEL) {});
+    cls->addMethod(sel::didMoveToWindow, [](objc::Object*, SEL) {});
+    cls->addMethod(sel::hitTest_withEvent, [](objc::Object* self, SEL, CGPoint p, UIEvent* e) {
+        return asView(self)->hitTestBody(p, e);
+    });
+    cls->addMethod(sel::pointInside_withEvent, [](objc::Object* self, SEL, CGPoint p, UIEvent*) {
         return CGRectContainsPoint(asView(self)->bounds(), p);
-    }), "B@:{CGPoint}@");
-    cls->addMethod(selSizeThatFits(), objc::imp<CGSize(CGSize)>([](objc::Object* self, SEL, CGSize size) {
+    });
+    cls->addMethod(sel::sizeThatFits, [](objc::Object* self, SEL, CGSize size) {
         return asView(self)->sizeThatFitsBody(size);
-    }), "{CGSize}@:{CGSize}");
+    });
 }
 
 UIView::UIView()
@@ -85,14 +69,14 @@ std::shared_ptr<UIView> UIView::createAs(objc::Class* cls, const CGRect& frame)
 
 id UIView::initWithFrame(const CGRect& frame)
 {
-    return objc::send<id(CGRect)>(this, selInitWithFrame(), frame);
+    return objc::send(this, sel::initWithFrame, frame);
 }
 
 // Geometry ------------------------------------------------------------------
 
 void UIView::setFrame(const CGRect& frame)
 {
-    objc::send<void(CGRect)>(this, selSetFrame(), frame);
+    objc::send(this, sel::setFrame, frame);
 }
 
 void UIView::setFrameBody(const CGRect& frame)
@@ -136,7 +120,7 @@ void UIView::setTransform(const CGAffineTransform& transform)
 
 void UIView::setAlpha(CGFloat alpha)
 {
-    objc::send<void(CGFloat)>(this, selSetAlpha(), alpha);
+    objc::send(this, sel::setAlpha, alpha);
 }
 
 void UIView::setAlphaBody(CGFloat alpha)
@@ -148,7 +132,7 @@ void UIView::setAlphaBody(CGFloat alpha)
 
 void UIView::setHidden(bool hidden)
 {
-    objc::send<void(bool)>(this, selSetHidden(), hidden);
+    objc::send(this, sel::setHidden, hidden);
 }
 
 void UIView::setHiddenBody(bool hidden)
@@ -158,7 +142,7 @@ void UIView::setHiddenBody(bool hidden)
 
 void UIView::setBackgroundColor(std::optional<UIColor> color)
 {
-    objc::send<void(std::optional<UIColor>)>(this, selSetBackgroundColor(), std::move(color));
+    objc::send(this, sel::setBackgroundColor, std::move(color));
 }
 
 void UIView::setBackgroundColorBody(std::optional<UIColor> color)
@@ -331,12 +315,12 @@ std::shared_ptr<UIView> UIView::viewWithTag(long tag)
 
 void UIView::didMoveToSuperview()
 {
-    objc::send<void()>(this, selDidMoveToSuperview());
+    objc::send(this, sel::didMoveToSuperview);
 }
 
 void UIView::didMoveToWindow()
 {
-    objc::send<void()>(this, selDidMoveToWindow());
+    objc::send(this, sel::didMoveToWindow);
 }
 
 UIResponder* UIView::nextResponder() const
@@ -363,7 +347,7 @@ void UIView::markSubtreeNeedingLayout()
 
 void UIView::layoutSubviews()
 {
-    objc::send<void()>(this, selLayoutSubviews());
+    objc::send(this, sel::layoutSubviews);
 }
 
 void UIView::runLayout()
@@ -402,7 +386,7 @@ void UIView::layoutIfNeeded()
 
 CGSize UIView::sizeThatFits(CGSize size)
 {
-    return objc::send<CGSize(CGSize)>(this, selSizeThatFits(), size);
+    return objc::send(this, sel::sizeThatFits, size);
 }
 
 CGSize UIView::sizeThatFitsBody(CGSize) const
@@ -502,12 +486,12 @@ CGRect UIView::convertRectFromView(const CGRect& rect, const UIView* view) const
 
 std::shared_ptr<UIView> UIView::hitTest(CGPoint point, UIEvent* event)
 {
-    return objc::send<std::shared_ptr<UIView>(CGPoint, UIEvent*)>(this, selHitTest(), point, event);
+    return objc::send(this, sel::hitTest_withEvent, point, event);
 }
 
 bool UIView::pointInside(CGPoint point, UIEvent* event)
 {
-    return objc::send<bool(CGPoint, UIEvent*)>(this, selPointInside(), point, event);
+    return objc::send(this, sel::pointInside_withEvent, point, event);
 }
 
 std::shared_ptr<UIView> UIView::hitTestBody(CGPoint point, UIEvent* event)

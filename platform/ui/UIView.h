@@ -3,12 +3,9 @@
 // passes, hit testing and gesture recognizers.
 //
 // Methods that hosts and extensions hook or override are dispatched by selector
-// (see registerMethods): "initWithFrame:", "layoutSubviews", "setFrame:",
-// "setAlpha:", "setHidden:", "setBackgroundColor:", "didMoveToSuperview",
-// "didMoveToWindow", "hitTest:withEvent:", "pointInside:withEvent:",
-// "sizeThatFits:". The C++ members of the same names are thin wrappers that send
-// the message; subclasses register their own implementation on their class and
-// reach the base behaviour with objc::sendSuper.
+// (the typed selectors in namespace sel below). The C++ members of the same names
+// are thin wrappers that send the message; subclasses register their own
+// implementation on their class and reach the base behaviour with objc::sendSuper.
 //
 // Layout: setNeedsLayout marks a view; the main run loop's before-waiting step lays
 // out every marked view of every window (layoutSubviews, with the view's controller
@@ -29,7 +26,9 @@
 #include <string>
 #include <vector>
 
+class UIEvent;
 class UIGestureRecognizer;
+class UIView;
 class UIViewController;
 class UIWindow;
 
@@ -40,6 +39,20 @@ enum UIViewAnimationOptions : unsigned long {
     UIViewAnimationOptionCurveEaseOut = 2ul << 16,
     UIViewAnimationOptionCurveLinear = 3ul << 16,
 };
+
+namespace sel {
+inline constinit objc::TypedSelector<id(CGRect)> initWithFrame{"initWithFrame:"};
+inline constinit objc::TypedSelector<void()> layoutSubviews{"layoutSubviews"};
+inline constinit objc::TypedSelector<void(CGRect)> setFrame{"setFrame:"};
+inline constinit objc::TypedSelector<void(CGFloat)> setAlpha{"setAlpha:"};
+inline constinit objc::TypedSelector<void(bool)> setHidden{"setHidden:"};
+inline constinit objc::TypedSelector<void(std::optional<UIColor>)> setBackgroundColor{"setBackgroundColor:"};
+inline constinit objc::TypedSelector<void()> didMoveToSuperview{"didMoveToSuperview"};
+inline constinit objc::TypedSelector<void()> didMoveToWindow{"didMoveToWindow"};
+inline constinit objc::TypedSelector<std::shared_ptr<UIView>(CGPoint, UIEvent*)> hitTest_withEvent{"hitTest:withEvent:"};
+inline constinit objc::TypedSelector<bool(CGPoint, UIEvent*)> pointInside_withEvent{"pointInside:withEvent:"};
+inline constinit objc::TypedSelector<CGSize(CGSize)> sizeThatFits{"sizeThatFits:"};
+} // namespace sel
 
 class UIView : public UIResponder {
     NV_OBJC_CLASS(UIView, UIResponder)

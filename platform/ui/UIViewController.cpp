@@ -2,28 +2,15 @@
 
 #include "platform/ui/UIScreen.h"
 
-namespace {
-
-SEL selLoadView() { static SEL s = sel_registerName("loadView"); return s; }
-SEL selViewDidLoad() { static SEL s = sel_registerName("viewDidLoad"); return s; }
-SEL selViewWillAppear() { static SEL s = sel_registerName("viewWillAppear:"); return s; }
-SEL selViewDidAppear() { static SEL s = sel_registerName("viewDidAppear:"); return s; }
-SEL selViewWillDisappear() { static SEL s = sel_registerName("viewWillDisappear:"); return s; }
-SEL selViewDidDisappear() { static SEL s = sel_registerName("viewDidDisappear:"); return s; }
-SEL selViewWillLayoutSubviews() { static SEL s = sel_registerName("viewWillLayoutSubviews"); return s; }
-SEL selViewDidLayoutSubviews() { static SEL s = sel_registerName("viewDidLayoutSubviews"); return s; }
-
-} // namespace
-
 void UIViewController::registerMethods(objc::Class* cls)
 {
-    cls->addMethod(selLoadView(), objc::imp<void()>([](objc::Object* self, SEL) {
+    cls->addMethod(sel::loadView, [](objc::Object* self, SEL) {
         static_cast<UIViewController*>(self)->setView(UIView::create(UIScreen::mainScreen()->bounds()));
-    }), "v@:");
-    for (SEL sel : {selViewDidLoad(), selViewWillLayoutSubviews(), selViewDidLayoutSubviews()})
-        cls->addMethod(sel, objc::imp<void()>([](objc::Object*, SEL) {}), "v@:");
-    for (SEL sel : {selViewWillAppear(), selViewDidAppear(), selViewWillDisappear(), selViewDidDisappear()})
-        cls->addMethod(sel, objc::imp<void(bool)>([](objc::Object*, SEL, bool) {}), "v@:B");
+    });
+    for (auto* selector : {&sel::viewDidLoad, &sel::viewWillLayoutSubviews, &sel::viewDidLayoutSubviews})
+        cls->addMethod(*selector, [](objc::Object*, SEL) {});
+    for (auto* selector : {&sel::viewWillAppear, &sel::viewDidAppear, &sel::viewWillDisappear, &sel::viewDidDisappear})
+        cls->addMethod(*selector, [](objc::Object*, SEL, bool) {});
 }
 
 std::shared_ptr<UIViewController> UIViewController::createAs(objc::Class* cls)
@@ -51,14 +38,14 @@ void UIViewController::setView(std::shared_ptr<UIView> view)
         m_view->setViewController(std::static_pointer_cast<UIViewController>(shared_from_this()));
 }
 
-void UIViewController::loadView() { objc::send<void()>(this, selLoadView()); }
-void UIViewController::viewDidLoad() { objc::send<void()>(this, selViewDidLoad()); }
-void UIViewController::viewWillAppear(bool animated) { objc::send<void(bool)>(this, selViewWillAppear(), animated); }
-void UIViewController::viewDidAppear(bool animated) { objc::send<void(bool)>(this, selViewDidAppear(), animated); }
-void UIViewController::viewWillDisappear(bool animated) { objc::send<void(bool)>(this, selViewWillDisappear(), animated); }
-void UIViewController::viewDidDisappear(bool animated) { objc::send<void(bool)>(this, selViewDidDisappear(), animated); }
-void UIViewController::viewWillLayoutSubviews() { objc::send<void()>(this, selViewWillLayoutSubviews()); }
-void UIViewController::viewDidLayoutSubviews() { objc::send<void()>(this, selViewDidLayoutSubviews()); }
+void UIViewController::loadView() { objc::send(this, sel::loadView); }
+void UIViewController::viewDidLoad() { objc::send(this, sel::viewDidLoad); }
+void UIViewController::viewWillAppear(bool animated) { objc::send(this, sel::viewWillAppear, animated); }
+void UIViewController::viewDidAppear(bool animated) { objc::send(this, sel::viewDidAppear, animated); }
+void UIViewController::viewWillDisappear(bool animated) { objc::send(this, sel::viewWillDisappear, animated); }
+void UIViewController::viewDidDisappear(bool animated) { objc::send(this, sel::viewDidDisappear, animated); }
+void UIViewController::viewWillLayoutSubviews() { objc::send(this, sel::viewWillLayoutSubviews); }
+void UIViewController::viewDidLayoutSubviews() { objc::send(this, sel::viewDidLayoutSubviews); }
 
 void UIViewController::setTitle(std::string title)
 {

@@ -24,6 +24,17 @@ private:
     std::string m_title;
 };
 
+namespace sel {
+inline constinit objc::TypedSelector<void()> loadView{"loadView"};
+inline constinit objc::TypedSelector<void()> viewDidLoad{"viewDidLoad"};
+inline constinit objc::TypedSelector<void(bool)> viewWillAppear{"viewWillAppear:"};
+inline constinit objc::TypedSelector<void(bool)> viewDidAppear{"viewDidAppear:"};
+inline constinit objc::TypedSelector<void(bool)> viewWillDisappear{"viewWillDisappear:"};
+inline constinit objc::TypedSelector<void(bool)> viewDidDisappear{"viewDidDisappear:"};
+inline constinit objc::TypedSelector<void()> viewWillLayoutSubviews{"viewWillLayoutSubviews"};
+inline constinit objc::TypedSelector<void()> viewDidLayoutSubviews{"viewDidLayoutSubviews"};
+} // namespace sel
+
 class UIViewController : public UIResponder {
     NV_OBJC_CLASS(UIViewController, UIResponder)
 public:

@@ -2,7 +2,7 @@
 
 void UIViewControllerWrapperView::registerMethods(objc::Class* cls)
 {
-    cls->addMethod(sel_registerName("layoutSubviews"), objc::imp<void()>([](objc::Object* self, SEL cmd) {
-        objc::sendSuper<void()>(UIViewControllerWrapperView::objcClass(), self, cmd);
-    }), "v@:");
+    cls->addMethod(sel::layoutSubviews, [](objc::Object* self, SEL) {
+        objc::sendSuper(UIViewControllerWrapperView::objcClass(), self, sel::layoutSubviews);
+    });
 }

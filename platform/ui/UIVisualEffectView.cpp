@@ -37,11 +37,11 @@ std::shared_ptr<UIBlurEffect> UIBlurEffect::effectWithStyle(UIBlurEffectStyle st
 
 void UIVisualEffectView::registerMethods(objc::Class* cls)
 {
-    cls->addMethod(sel_registerName("layoutSubviews"), objc::imp<void()>([](objc::Object* self, SEL cmd) {
+    cls->addMethod(sel::layoutSubviews, [](objc::Object* self, SEL) {
         auto* view = static_cast<UIVisualEffectView*>(self);
         view->contentView()->setFrame(view->bounds());
-        objc::sendSuper<void()>(UIVisualEffectView::objcClass(), self, cmd);
-    }), "v@:");
+        objc::sendSuper(UIVisualEffectView::objcClass(), self, sel::layoutSubviews);
+    });
 }
 
 std::shared_ptr<UIVisualEffectView> UIVisualEffectView::createWithEffect(std::shared_ptr<UIVisualEffect> effect,

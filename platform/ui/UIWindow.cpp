@@ -6,8 +6,6 @@
 
 namespace {
 
-SEL selSetHidden() { static SEL s = sel_registerName("setHidden:"); return s; }
-
 // Windows of the process, alive ones only: a window enters in its constructor and
 // leaves in its destructor. Views belong to the main thread.
 std::vector<UIWindow*>& registry()
@@ -41,10 +39,10 @@ void installLayoutStep()
 
 void UIWindow::registerMethods(objc::Class* cls)
 {
-    cls->addMethod(selSetHidden(), objc::imp<void(bool)>([](objc::Object* self, SEL cmd, bool hidden) {
-        objc::sendSuper<void(bool)>(UIWindow::objcClass(), self, cmd, hidden);
+    cls->addMethod(sel::setHidden, [](objc::Object* self, SEL, bool hidden) {
+        objc::sendSuper(UIWindow::objcClass(), self, sel::setHidden, hidden);
         static_cast<UIWindow*>(self)->setVisible(!hidden);
-    }), "v@:B");
+    });
 }
 
 UIWindow::UIWindow()

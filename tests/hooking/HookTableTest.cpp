@@ -12,11 +12,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The hooked methods of this test's host classes.
+namespace hostsel {
+inline constinit objc::TypedSelector<void()> layoutSubviews{"layoutSubviews"};
+inline constinit objc::TypedSelector<bool()> isShowingHomescreen{"isShowingHomescreen"};
+inline constinit objc::TypedSelector<void()> refreshLockScreen{"refreshLockScreen", "v@:"};
+inline constinit objc::TypedSelector<void(id, std::function<void(id)>)> getSub_success{"getSub:success:", "v@:@@?"};
+} // namespace hostsel
 
 class Host : public NSObject {
     NV_OBJC_CLASS(Host, NSObject)
@@ -39,12 +48,10 @@ protected:
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         objc::Class* cls = objc::registerClass(name + "_" + test->name(), Host::objcClass());
-        class_addMethod(cls, objc::sel("layoutSubviews"), objc::imp<void()>([](objc::Object* self, SEL) {
+        cls->addMethod(hostsel::layoutSubviews, [](objc::Object* self, SEL) {
             static_cast<Host*>(self)->trace.push_back("host layout");
-        }), "v@:");
-        class_addMethod(cls, objc::sel("isShowingHomescreen"), objc::imp<bool()>([](objc::Object*, SEL) {
-            return true;
-        }), "B@:");
+        });
+        cls->addMethod(hostsel::isShowingHomescreen, [](objc::Object*, SEL) { return true; });
         return cls;
     }
 
@@ -68,25 +75,25 @@ TEST_F(HookTables, ReplacementsAndAdditionsAreInstalledInTableOrder)
     std::vector<std::string> order;
     nv::hooking::HookTable table("nivora", {
         {class_getName(dock), {
-            nv::hooking::replace("layoutSubviews", objc::imp<void()>([](objc::Object* self, SEL cmd) {
-                objc::call<void()>(originalLayout, self, cmd);
+            nv::hooking::replace(hostsel::layoutSubviews, [](objc::Object* self, SEL) {
+                objc::call(originalLayout, self, hostsel::layoutSubviews);
                 static_cast<Host*>(self)->trace.push_back("hook layout");
-            }), &originalLayout),
-            nv::hooking::add("refreshLockScreen", objc::imp<void()>([](objc::Object* self, SEL) {
+            }, &originalLayout),
+            nv::hooking::add(hostsel::refreshLockScreen, [](objc::Object* self, SEL) {
                 static_cast<Host*>(self)->trace.push_back("added");
-            }), "v@:"),
-            nv::hooking::replace("isShowingHomescreen", objc::imp<bool()>([](objc::Object* self, SEL cmd) {
-                return !objc::call<bool()>(originalShowing, self, cmd);
-            }), &originalShowing),
+            }),
+            nv::hooking::replace(hostsel::isShowingHomescreen, [](objc::Object* self, SEL) {
+                return !objc::call(originalShowing, self, hostsel::isShowingHomescreen);
+            }, &originalShowing),
         }},
     });
     EXPECT_EQ(table.install(), 2);
 
     auto dockView = objc::makeAs<Host>(dock);
-    objc::send<void()>(dockView, objc::sel("layoutSubviews"));
-    objc::send<void()>(dockView, objc::sel("refreshLockScreen"));
+    objc::send(dockView, hostsel::layoutSubviews);
+    objc::send(dockView, hostsel::refreshLockScreen);
     EXPECT_EQ(dockView->trace, (std::vector<std::string>{"host layout", "hook layout", "added"}));
-    EXPECT_FALSE(objc::send<bool()>(dockView, objc::sel("isShowingHomescreen")));
+    EXPECT_FALSE(objc::send(dockView, hostsel::isShowingHomescreen));
     EXPECT_TRUE(logLines().empty());
 }
 
@@ -98,15 +105,15 @@ TEST_F(HookTables, AMissingClassLogsOneLinePerReplacementAndTheOtherClassesStill
     const int line = __LINE__ + 3;
     nv::hooking::HookTable table("nivoraextras", {
         {"SBNoSuchHostClass", {
-            nv::hooking::replace("layoutSubviews", objc::imp<void()>([](objc::Object*, SEL) {}), &untouched),
-            nv::hooking::add("getSub:success:", objc::imp<void()>([](objc::Object*, SEL) {}), "v@:@@?"),
-            nv::hooking::replace("isShowingHomescreen", objc::imp<bool()>([](objc::Object*, SEL) { return false; }), &untouched),
+            nv::hooking::replace(hostsel::layoutSubviews, [](objc::Object*, SEL) {}, &untouched),
+            nv::hooking::add(hostsel::getSub_success, [](objc::Object*, SEL, id, std::function<void(id)>) {}),
+            nv::hooking::replace(hostsel::isShowingHomescreen, [](objc::Object*, SEL) { return false; }, &untouched),
         }},
         {class_getName(present), {
-            nv::hooking::replace("layoutSubviews", objc::imp<void()>([](objc::Object* self, SEL cmd) {
-                objc::call<void()>(originalLayout, self, cmd);
+            nv::hooking::replace(hostsel::layoutSubviews, [](objc::Object* self, SEL) {
+                objc::call(originalLayout, self, hostsel::layoutSubviews);
                 static_cast<Host*>(self)->trace.push_back("hooked");
-            }), &originalLayout),
+            }, &originalLayout),
         }},
     });
     EXPECT_EQ(table.install(), 1);
@@ -116,7 +123,7 @@ TEST_F(HookTables, AMissingClassLogsOneLinePerReplacementAndTheOtherClassesStill
                           }));
     EXPECT_EQ(untouched, nullptr);
     auto view = objc::makeAs<Host>(present);
-    objc::send<void()>(view, objc::sel("layoutSubviews"));
+    objc::send(view, hostsel::layoutSubviews);
     EXPECT_EQ(view->trace, (std::vector<std::string>{"host layout", "hooked"}));
 }
 

@@ -8,6 +8,10 @@
 
 namespace {
 
+namespace benchsel {
+inline constinit objc::TypedSelector<double(double)> scaled{"scaled:"};
+} // namespace benchsel
+
 struct VirtualBase {
     virtual ~VirtualBase() = default;
     virtual double scaled(double factor) = 0;
@@ -23,9 +27,9 @@ class BenchShape : public NSObject {
 public:
     static void registerMethods(objc::Class* cls)
     {
-        cls->addMethod(objc::sel("scaled:"), objc::imp<double(double)>([](objc::Object* self, SEL, double factor) {
+        cls->addMethod(benchsel::scaled, [](objc::Object* self, SEL, double factor) {
             return static_cast<BenchShape*>(self)->size * factor;
-        }), "d@:d");
+        });
     }
     double size = 2;
 };
@@ -61,22 +65,35 @@ void MessageSend(benchmark::State& state)
 }
 BENCHMARK(MessageSend);
 
+// The same through the typed selector, which interns its SEL once and keeps it.
+void MessageSendThroughATypedSelector(benchmark::State& state)
+{
+    auto shape = objc::make<BenchSquare>();
+    objc::Object* target = shape.get();
+    benchmark::DoNotOptimize(target);
+    double factor = 1.5;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(factor);
+        benchmark::DoNotOptimize(objc::send(target, benchsel::scaled, factor));
+    }
+}
+BENCHMARK(MessageSendThroughATypedSelector);
+
 void MessageSendToAHookedMethod(benchmark::State& state)
 {
     static objc::IMP original;
     static objc::Class* const hooked = [] {
         objc::Class* cls = objc::registerClass("BenchHooked", BenchShape::objcClass());
-        MSHookMessageEx(cls, objc::sel("scaled:"), objc::imp<double(double)>([](objc::Object* self, SEL cmd, double f) {
-            return objc::call<double(double)>(original, self, cmd, f) + 1;
-        }), &original);
+        MSHookMessageEx(cls, benchsel::scaled, [](objc::Object* self, SEL, double f) {
+            return objc::call(original, self, benchsel::scaled, f) + 1;
+        }, &original);
         return cls;
     }();
     auto shape = objc::makeAs<BenchShape>(hooked);
-    static SEL s = sel_registerName("scaled:");
     double factor = 1.5;
     for (auto _ : state) {
         benchmark::DoNotOptimize(factor);
-        benchmark::DoNotOptimize(objc::send<double(double)>(shape.get(), s, factor));
+        benchmark::DoNotOptimize(objc::send(shape.get(), benchsel::scaled, factor));
     }
 }
 BENCHMARK(MessageSendToAHookedMethod);

@@ -10,6 +10,11 @@
 
 namespace testclasses {
 
+namespace sel {
+inline constinit objc::TypedSelector<void()> layout{"layout"};
+inline constinit objc::TypedSelector<double(double)> scaled{"scaled:"};
+} // namespace sel
+
 class Shape : public NSObject {
     NV_OBJC_CLASS(Shape, NSObject)
 public:

@@ -21,8 +21,8 @@ class StackView : public UIView {
 public:
     static void registerMethods(objc::Class* cls)
     {
-        cls->addMethod(sel_registerName("layoutSubviews"), objc::imp<void()>([](objc::Object* self, SEL cmd) {
-            objc::sendSuper<void()>(StackView::objcClass(), self, cmd);
+        cls->addMethod(sel::layoutSubviews, [](objc::Object* self, SEL) {
+            objc::sendSuper(StackView::objcClass(), self, sel::layoutSubviews);
             auto* stack = static_cast<StackView*>(self);
             ++stack->ownLayouts;
             CGFloat y = 0;
@@ -30,7 +30,7 @@ public:
                 subview->setFrame(CGRectMake(0, y, stack->bounds().size.width, 20));
                 y += 20;
             }
-        }), "v@:");
+        });
     }
     int ownLayouts = 0;
 };
@@ -42,12 +42,11 @@ void hookBaseLayoutOnce()
 {
     static bool hooked = [] {
         static objc::IMP previous;
-        SEL sel = sel_registerName("layoutSubviews");
-        return MSHookMessageEx(UIView::objcClass(), sel, objc::imp<void()>([](objc::Object* self, SEL cmd) {
-            objc::call<void()>(previous, self, cmd);
+        return MSHookMessageEx(UIView::objcClass(), sel::layoutSubviews, [](objc::Object* self, SEL) {
+            objc::call(previous, self, sel::layoutSubviews);
             if (recorded)
                 recorded->push_back(self->isa()->name());
-        }), &previous);
+        }, &previous);
     }();
     ASSERT_TRUE(hooked);
 }
@@ -111,11 +110,11 @@ TEST_F(Layout, AHookOnAHostClassRunsItsWorkAfterTheBaseLayout)
     static objc::IMP previous;
     static std::vector<std::string> order;
     order.clear();
-    ASSERT_TRUE(MSHookMessageEx(cls, sel_registerName("layoutSubviews"), objc::imp<void()>([](objc::Object* self, SEL cmd) {
-        objc::call<void()>(previous, self, cmd);
+    ASSERT_TRUE(MSHookMessageEx(cls, sel::layoutSubviews, [](objc::Object* self, SEL) {
+        objc::call(previous, self, sel::layoutSubviews);
         order.push_back("container work");
         static_cast<UIView*>(self)->setBackgroundColor(UIColor::clearColor());
-    }), &previous));
+    }, &previous));
     auto container = UIView::createAs(cls, CGRectMake(0, 0, 100, 100));
     container->setBackgroundColor(UIColor::redColor());
     window->addSubview(container);
@@ -179,19 +178,17 @@ public:
     static void registerMethods(objc::Class* cls)
     {
         auto record = [](const char* step) {
-            return objc::imp<void()>([step](objc::Object* self, SEL) { static_cast<RecordingController*>(self)->steps.push_back(step); });
+            return [step](objc::Object* self, SEL) { static_cast<RecordingController*>(self)->steps.push_back(step); };
         };
         auto recordAnimated = [](const char* step) {
-            return objc::imp<void(bool)>([step](objc::Object* self, SEL, bool) {
-                static_cast<RecordingController*>(self)->steps.push_back(step);
-            });
+            return [step](objc::Object* self, SEL, bool) { static_cast<RecordingController*>(self)->steps.push_back(step); };
         };
-        cls->addMethod(sel_registerName("viewDidLoad"), record("viewDidLoad"), "v@:");
-        cls->addMethod(sel_registerName("viewWillLayoutSubviews"), record("viewWillLayoutSubviews"), "v@:");
-        cls->addMethod(sel_registerName("viewDidLayoutSubviews"), record("viewDidLayoutSubviews"), "v@:");
-        cls->addMethod(sel_registerName("viewWillAppear:"), recordAnimated("viewWillAppear"), "v@:B");
-        cls->addMethod(sel_registerName("viewDidAppear:"), recordAnimated("viewDidAppear"), "v@:B");
-        cls->addMethod(sel_registerName("viewWillDisappear:"), recordAnimated("viewWillDisappear"), "v@:B");
+        cls->addMethod(sel::viewDidLoad, record("viewDidLoad"));
+        cls->addMethod(sel::viewWillLayoutSubviews, record("viewWillLayoutSubviews"));
+        cls->addMethod(sel::viewDidLayoutSubviews, record("viewDidLayoutSubviews"));
+        cls->addMethod(sel::viewWillAppear, recordAnimated("viewWillAppear"));
+        cls->addMethod(sel::viewDidAppear, recordAnimated("viewDidAppear"));
+        cls->addMethod(sel::viewWillDisappear, recordAnimated("viewWillDisappear"));
     }
     std::vector<std::string> steps;
 };

@@ -15,17 +15,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
+namespace actions {
+inline constinit objc::TypedSelector<void(id)> handleDoubleTap{"handleDoubleTap:", "v@:@"};
+inline constinit objc::TypedSelector<void(id)> buttonTapped{"buttonTapped:"};
+} // namespace actions
+
 // A host view class with an action method added at run time, as extensions add
 // "handleDoubleTap:" to a host's icon list view.
 objc::Class* iconListClass()
 {
     static objc::Class* cls = [] {
         objc::Class* c = objc::registerClass("TestIconListView", UIView::objcClass());
-        class_addMethod(c, sel_registerName("handleDoubleTap:"), objc::imp<void(id)>([](objc::Object* self, SEL, id sender) {
+        c->addMethod(actions::handleDoubleTap, [](objc::Object* self, SEL, id sender) {
             auto* view = static_cast<UIView*>(self);
             view->setTag(view->tag() + 1);
             EXPECT_NE(std::dynamic_pointer_cast<UITapGestureRecognizer>(sender), nullptr);
-        }), "v@:@");
+        });
         return c;
     }();
     return cls;
@@ -47,7 +52,7 @@ protected:
 
 std::shared_ptr<UITapGestureRecognizer> doubleTapOn(const std::shared_ptr<UIView>& view)
 {
-    auto recognizer = UIGestureRecognizer::createWithTarget<UITapGestureRecognizer>(view, sel_registerName("handleDoubleTap:"));
+    auto recognizer = UIGestureRecognizer::createWithTarget<UITapGestureRecognizer>(view, actions::handleDoubleTap.sel());
     recognizer->setNumberOfTapsRequired(2);
     recognizer->setNumberOfTouchesRequired(1);
     view->addGestureRecognizer(recognizer);
@@ -148,9 +153,9 @@ class Target : public NSObject {
 public:
     static void registerMethods(objc::Class* cls)
     {
-        cls->addMethod(sel_registerName("buttonTapped:"), objc::imp<void(id)>([](objc::Object* self, SEL, id sender) {
+        cls->addMethod(actions::buttonTapped, [](objc::Object* self, SEL, id sender) {
             static_cast<Target*>(self)->senders.push_back(sender);
-        }), "v@:@");
+        });
     }
     std::vector<id> senders;
 };
@@ -162,7 +167,7 @@ TEST_F(Touches, AButtonSendsItsActionOnTouchUpInside)
     button->setTitle("确定", UIControlStateNormal);
     window->addSubview(button);
     auto target = objc::make<Target>();
-    button->addTarget(target, sel_registerName("buttonTapped:"), UIControlEventTouchUpInside);
+    button->addTarget(target, actions::buttonTapped.sel(), UIControlEventTouchUpInside);
     std::vector<unsigned long> events;
     button->addAction([&](UIControl& c) { events.push_back(c.isHighlighted()); }, UIControlEventTouchDown);
 
