@@ -1,9 +1,11 @@
-# Adds each listed folder that has a CMakeLists.txt of its own.
+# Adds each listed folder; a listed folder without a CMakeLists.txt stops the
+# configuration, so a folder that went missing never drops out of the build unseen.
 function(nivora_add_subdirectories)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "Listed module folder ${CMAKE_CURRENT_SOURCE_DIR}/${dir} has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
 

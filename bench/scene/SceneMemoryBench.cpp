@@ -5,7 +5,7 @@
 #include "bench/platform/media/BenchClips.h"
 #include "bench/scene/SceneBenchFixture.h"
 
-#include "platform/graphics/Renderer.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 #include "scene/OrloModelManager.h"

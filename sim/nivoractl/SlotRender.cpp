@@ -1,7 +1,7 @@
 #include "sim/nivoractl/SlotRender.h"
 
 #include "platform/dispatch/VirtualTime.h"
-#include "platform/graphics/Renderer.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"

@@ -4,7 +4,7 @@
 // first frame scales it; later frames reuse the scaled pixels.
 
 #include "platform/graphics/ImageDrawing.h"
-#include "platform/graphics/Renderer.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWindow.h"

@@ -7,7 +7,7 @@
 #include "bench/platform/media/BenchClips.h"
 #include "platform/dispatch/VirtualTime.h"
 #include "platform/foundation/DeviceFileSystem.h"
-#include "platform/graphics/Renderer.h"
+#include "platform/ui/Renderer.h"
 #include "platform/media/AVPlayerLayer.h"
 
 #include <benchmark/benchmark.h>

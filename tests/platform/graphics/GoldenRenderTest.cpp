@@ -1,8 +1,8 @@
 #include "RenderFixtures.h"
 
 #include "platform/dispatch/VirtualTime.h"
-#include "platform/graphics/GoldenImage.h"
-#include "platform/graphics/Renderer.h"
+#include "tests/support/GoldenImage.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/CAShapeLayer.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"

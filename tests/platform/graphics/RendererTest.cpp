@@ -2,7 +2,7 @@
 
 #include "platform/dispatch/VirtualTime.h"
 #include "platform/graphics/ImageDrawing.h"
-#include "platform/graphics/Renderer.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIVisualEffectView.h"
 #include "platform/ui/UIWindow.h"

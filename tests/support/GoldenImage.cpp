@@ -1,4 +1,4 @@
-#include "platform/graphics/GoldenImage.h"
+#include "tests/support/GoldenImage.h"
 
 #include <algorithm>
 #include <cstddef>
