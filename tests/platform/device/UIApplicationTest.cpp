@@ -1,4 +1,4 @@
-#include "platform/device/UIApplication.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/device/URLOpening.h"
 #include "platform/dispatch/VirtualTime.h"
 #include "platform/objc/Runtime.h"
