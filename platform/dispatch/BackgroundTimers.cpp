@@ -14,7 +14,12 @@ class BackgroundTimers {
 public:
     BackgroundTimers()
     {
-        addTimeWaiter([this] { m_changed.notify_all(); });
+        // Taking the lock orders the wake after the thread's look at the clock: it
+        // either sees the new time or is already waiting when notified.
+        addTimeWaiter([this] {
+            { std::lock_guard lock(m_mutex); }
+            m_changed.notify_all();
+        });
     }
 
     std::shared_ptr<TimerRecord> schedule(TimePoint deadline, Duration interval, Duration leeway,
@@ -61,24 +66,23 @@ public:
     }
 
 private:
+    // Hands due timers to their queues when the clock says their time has come, and
+    // otherwise sleeps as long as the clock allows (a virtual clock: until woken).
     void timerLoop()
     {
+        std::unique_lock lock(m_mutex);
         for (;;) {
-            {
-                std::unique_lock lock(m_mutex);
-                if (nv::clock().isVirtual()) {
-                    m_changed.wait(lock);
-                    continue;
-                }
-                auto wake = m_timers.nextWake();
-                if (!wake)
-                    m_changed.wait(lock);
-                else if (*wake > nv::now())
-                    m_changed.wait_until(lock, *wake);
-                if (nv::clock().isVirtual())
-                    continue;
+            const auto wake = m_timers.nextWake();
+            const WaitBudget budget = wake ? nv::clock().waitBudget(*wake) : std::nullopt;
+            if (!budget) {
+                m_changed.wait(lock);
+            } else if (*budget > std::chrono::nanoseconds::zero()) {
+                m_changed.wait_for(lock, *budget);
+            } else {
+                lock.unlock();
+                fireDue();
+                lock.lock();
             }
-            fireDue();
         }
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Timers whose work goes to a background queue wait here, on one timer thread. The
-// thread only hands the work to the queue. Under a virtual clock the thread leaves
-// them alone and the test's driver fires them (nv::test::VirtualTime), so that
-// background timers fire at a known point of the test.
+// thread only hands the work to the queue, when the clock says a timer's time has
+// come. A virtual clock never says so: its driver (nv::VirtualTimeDriver) fires them,
+// so that background timers fire at a known point of the driven time.
 
 #include "platform/dispatch/TimerList.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/Wakeups.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +27,12 @@ ClockSlot& slot()
 }
 
 } // namespace
+
+WaitBudget RealClock::waitBudget(TimePoint deadline) const
+{
+    return std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now()),
+                    std::chrono::nanoseconds::zero());
+}
 
 VirtualClock::VirtualClock()
     : m_now(nv::now())

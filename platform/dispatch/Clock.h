@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace nv {
 
@@ -19,18 +20,24 @@ constexpr Duration seconds(double s)
     return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(s));
 }
 
+// How long, in real time, a thread waiting for a time point may sleep before it
+// looks at the time again. Zero: the time point has come, and the waiter acts on it.
+// No budget: sleep until woken, because time moves only when the clock's driver
+// moves it (and wakes every waiter when it does).
+using WaitBudget = std::optional<std::chrono::nanoseconds>;
+
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual TimePoint now() const = 0;
-    // A virtual clock moves only when told; waits for time then wait for that.
-    virtual bool isVirtual() const = 0;
+    virtual WaitBudget waitBudget(TimePoint deadline) const = 0;
 };
 
 class RealClock final : public Clock {
 public:
     TimePoint now() const override { return std::chrono::steady_clock::now(); }
-    bool isVirtual() const override { return false; }
+    // The time left until `deadline`, zero once it has passed.
+    WaitBudget waitBudget(TimePoint deadline) const override;
 };
 
 class VirtualClock final : public Clock {
@@ -39,7 +46,9 @@ public:
     explicit VirtualClock(TimePoint start) : m_now(start) {}
 
     TimePoint now() const override { return m_now.load(); }
-    bool isVirtual() const override { return true; }
+    // Always "until woken", even for a time point already passed: a waiter never acts
+    // on virtual time by itself; the clock's driver runs what falls due.
+    WaitBudget waitBudget(TimePoint) const override { return std::nullopt; }
 
     // Moves time forward (never back) and wakes every run loop and timer thread.
     void advance(Duration by);

@@ -211,7 +211,13 @@ void NSRunLoop::turn(const WaitPolicy& policy)
     runPostedWork();
     fireDueTimers();
     notifyObservers();
-    waitAndDispatch(policy);
+
+    PollSet polled;
+    polled.swap(m_pollScratch); // keeps the scratch capacity; empty inside a nested turn
+    waitForEvents(policy, polled);
+    dispatchReadySources(polled);
+    polled.sources.clear();
+    m_pollScratch.swap(polled);
 }
 
 void NSRunLoop::runPostedWork()
@@ -267,70 +273,70 @@ void NSRunLoop::notifyObservers()
     m_observerScratch.swap(observers);
 }
 
-void NSRunLoop::waitAndDispatch(const WaitPolicy& policy)
+nv::WaitBudget NSRunLoop::sleepBudget(const WaitPolicy& policy)
 {
-    std::vector<std::shared_ptr<Source>> sources;
-    sources.swap(m_sourceScratch);
-    std::vector<pollfd> fds;
-    fds.swap(m_pollScratch);
+    constexpr nv::WaitBudget dontSleep = std::chrono::nanoseconds::zero();
+    if (!policy.mayWait || m_stopped.load())
+        return dontSleep;
+    m_sleeping.store(true);
+    std::lock_guard lock(m_mutex);
+    if (hasPendingWorkLocked() || m_stopped.load())
+        return dontSleep;
+    auto deadline = m_timers.nextWake();
+    if (policy.until && (!deadline || *policy.until < *deadline))
+        deadline = policy.until;
+    nv::WaitBudget budget = policy.realCap;
+    if (deadline) {
+        const nv::WaitBudget untilDeadline = nv::clock().waitBudget(*deadline);
+        if (untilDeadline && (!budget || *untilDeadline < *budget))
+            budget = untilDeadline;
+    }
+    return budget;
+}
+
+void NSRunLoop::waitForEvents(const WaitPolicy& policy, PollSet& polled)
+{
     {
         std::lock_guard lock(m_mutex);
-        sources.assign(m_sources.begin(), m_sources.end());
+        polled.sources.assign(m_sources.begin(), m_sources.end());
     }
-    fds.clear();
-    fds.push_back({m_wakeFd, POLLIN, 0});
-    for (const auto& source : sources) {
+    polled.fds.clear();
+    polled.fds.push_back({m_wakeFd, POLLIN, 0});
+    for (const auto& source : polled.sources) {
         short events = source->prepare ? source->prepare() : short(POLLIN);
         // A source that waits for nothing (or went away while preparing) is left out.
-        fds.push_back({events && !source->removed.load() ? source->fd : -1, events, 0});
+        polled.fds.push_back({events && !source->removed.load() ? source->fd : -1, events, 0});
     }
 
-    // How long to sleep: not at all with work pending; under the real clock until the
-    // next timer (or the limit); under a virtual clock until something wakes us.
-    bool sleep = policy.mayWait && !m_stopped.load();
-    std::optional<std::chrono::nanoseconds> sleepFor = policy.realCap;
-    if (sleep) {
-        m_sleeping.store(true);
-        std::lock_guard lock(m_mutex);
-        if (hasPendingWorkLocked() || m_stopped.load()) {
-            sleep = false;
-        } else if (!nv::clock().isVirtual()) {
-            auto until = m_timers.nextWake();
-            if (policy.until && (!until || *policy.until < *until))
-                until = policy.until;
-            if (until) {
-                auto remaining = std::max<std::chrono::nanoseconds>(*until - nv::now(), std::chrono::nanoseconds::zero());
-                if (!sleepFor || remaining < *sleepFor)
-                    sleepFor = remaining;
-            }
-        }
-    }
-
-    if (sleep || !sources.empty() || m_wakePending.load()) {
+    // Without a sleep, poll runs only when there is something to look at; every
+    // revents stays zero unless poll reports the descriptor ready.
+    const nv::WaitBudget budget = sleepBudget(policy);
+    const bool sleeps = !budget || *budget > std::chrono::nanoseconds::zero();
+    if (sleeps || !polled.sources.empty() || m_wakePending.load()) {
         timespec timeout{0, 0};
-        timespec* timeoutArg = &timeout;
-        if (sleep && sleepFor) {
-            auto secs = std::chrono::duration_cast<std::chrono::seconds>(*sleepFor);
+        if (budget) {
+            auto secs = std::chrono::duration_cast<std::chrono::seconds>(*budget);
             timeout.tv_sec = secs.count();
-            timeout.tv_nsec = (*sleepFor - secs).count();
-        } else if (sleep) {
-            timeoutArg = nullptr; // until woken
+            timeout.tv_nsec = (*budget - secs).count();
         }
-        int ready = ::ppoll(fds.data(), fds.size(), timeoutArg, nullptr);
-        if (ready > 0) {
-            if (fds[0].revents) {
-                m_wakePending.store(false);
-                std::uint64_t count;
-                [[maybe_unused]] auto drained = ::read(m_wakeFd, &count, sizeof count);
-            }
-            for (std::size_t i = 0; i < sources.size(); ++i) {
-                if (fds[i + 1].revents && !sources[i]->removed.load())
-                    sources[i]->ready(fds[i + 1].revents);
-            }
+        // No budget: until woken. After an interrupted or failed poll nothing is ready.
+        if (::ppoll(polled.fds.data(), polled.fds.size(), budget ? &timeout : nullptr, nullptr) <= 0) {
+            for (auto& fd : polled.fds)
+                fd.revents = 0;
+        }
+        if (polled.fds[0].revents) {
+            m_wakePending.store(false);
+            std::uint64_t count;
+            [[maybe_unused]] auto drained = ::read(m_wakeFd, &count, sizeof count);
         }
     }
     m_sleeping.store(false);
-    sources.clear();
-    m_sourceScratch.swap(sources);
-    m_pollScratch.swap(fds);
+}
+
+void NSRunLoop::dispatchReadySources(const PollSet& polled)
+{
+    for (std::size_t i = 0; i < polled.sources.size(); ++i) {
+        if (polled.fds[i + 1].revents && !polled.sources[i]->removed.load())
+            polled.sources[i]->ready(polled.fds[i + 1].revents);
+    }
 }

@@ -5,8 +5,8 @@
 // in poll for the next timer, posted work or a ready file descriptor, and hands ready
 // descriptors to their sources. Work posted from other threads wakes the loop.
 //
-// Under a virtual clock the loop never sleeps for a timer: it waits until the clock
-// moves or work arrives (tests move the clock with nv::test::VirtualTime).
+// The clock says how long the loop may sleep for its next timer: a virtual clock
+// lets it sleep until the clock moves or work arrives (nv::VirtualTimeDriver moves it).
 
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/TimerList.h"
@@ -69,7 +69,7 @@ public:
     void run();
     void stop();
     // Turns until the clock reaches `limit`. Under a virtual clock only another thread
-    // can move time there; tests drive time with nv::test::VirtualTime instead.
+    // can move time there; the main thread drives it with nv::VirtualTimeDriver instead.
     void runUntil(nv::TimePoint limit);
 
     // Posted work or a timer due now.
@@ -88,14 +88,29 @@ private:
 
     struct WaitPolicy {
         bool mayWait;
-        std::optional<nv::TimePoint> until;           // on the clock's scale
+        std::optional<nv::TimePoint> until;              // on the clock's scale
         std::optional<std::chrono::nanoseconds> realCap; // real time, any clock
+    };
+    // The descriptors one turn polls: the wake-up descriptor first, then one per source.
+    struct PollSet {
+        std::vector<std::shared_ptr<Source>> sources;
+        std::vector<pollfd> fds;
+        void swap(PollSet& other)
+        {
+            sources.swap(other.sources);
+            fds.swap(other.fds);
+        }
     };
     void turn(const WaitPolicy& policy);
     void runPostedWork();
     void fireDueTimers();
     void notifyObservers();
-    void waitAndDispatch(const WaitPolicy& policy);
+    // The wait step: prepares the sources and sleeps in poll as long as the policy
+    // and the clock allow (not at all with work pending).
+    void waitForEvents(const WaitPolicy& policy, PollSet& polled);
+    nv::WaitBudget sleepBudget(const WaitPolicy& policy);
+    // The dispatch step: hands each ready descriptor to its source.
+    void dispatchReadySources(const PollSet& polled);
     bool hasPendingWorkLocked() const;
 
     mutable std::mutex m_mutex;
@@ -115,8 +130,7 @@ private:
     std::vector<std::function<void()>> m_workScratch;
     std::vector<std::shared_ptr<nv::TimerRecord>> m_dueScratch;
     std::vector<std::shared_ptr<Observer>> m_observerScratch;
-    std::vector<std::shared_ptr<Source>> m_sourceScratch;
-    std::vector<pollfd> m_pollScratch;
+    PollSet m_pollScratch;
 };
 
 namespace nv {
