@@ -23,7 +23,7 @@ endfunction()
 # One GoogleTest executable; its tests are registered with CTest one by one.
 function(nivora_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE nivora_test_support GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "NIVORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
@@ -32,6 +32,6 @@ endfunction()
 # One Google Benchmark executable.
 function(nivora_benchmark name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE nivora_test_support benchmark::benchmark benchmark::benchmark_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()

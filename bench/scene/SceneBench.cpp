@@ -59,7 +59,7 @@ void BM_LoopTickSixSlotsOfThreePlayers(benchmark::State& state)
         manager->addModelViewToSuperView(hosts.back(), slot);
     }
     device.time.drainBackgroundQueues();
-    device.time.runPending();
+    device.time.runUntilIdle();
     for (auto _ : state)
         manager->observerPlayEnd();
 }

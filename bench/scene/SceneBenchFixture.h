@@ -4,9 +4,9 @@
 
 #include "model/UIBoardModel.h"
 #include "model/UIToolManager.h"
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/foundation/DeviceFileSystem.h"
 #include "platform/foundation/Text.h"
+#include "tests/support/VirtualTime.h"
 
 #include <filesystem>
 #include <memory>

@@ -42,7 +42,7 @@ void BM_PlayingHomeSceneWith1080pVideo(benchmark::State& state)
         auto manager = OrloModelManager::create();
         manager->addModelViewToSuperView(controller->view(), "0");
         device.time.drainBackgroundQueues();
-        device.time.runPending();
+        device.time.runUntilIdle();
         for (int frame = 0; frame < 60; ++frame) {
             device.time.runFor(33ms);
             benchmark::DoNotOptimize(nv::render::renderWindow(*window, 3, device.time.now()));

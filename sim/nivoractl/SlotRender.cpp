@@ -1,20 +1,18 @@
 #include "sim/nivoractl/SlotRender.h"
 
-#include "platform/dispatch/VirtualTime.h"
+#include "platform/dispatch/VirtualTimeDriver.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 #include "scene/OrloModelManager.h"
 
-#include <chrono>
-
 namespace nv::sim {
 
 Result<void> renderSlot(const std::string& identifier, bool landscape, double scale,
                         const std::vector<std::pair<double, std::filesystem::path>>& moments)
 {
-    nv::test::VirtualTime time;
+    VirtualTimeDriver time;
     CGSize size = UIScreen::mainScreen()->bounds().size;
     if (landscape)
         std::swap(size.width, size.height);
@@ -34,13 +32,12 @@ Result<void> renderSlot(const std::string& identifier, bool landscape, double sc
 
     // The players' items are probed in the background; let them become ready at the
     // start so the scene's time begins when its videos can play.
-    time.drainBackgroundQueues();
-    time.runPending();
-    const auto start = time.now();
+    time.runUntilIdle();
+    const auto start = nv::now();
     for (const auto& [seconds, path] : moments) {
-        time.runUntil(start + std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds)));
+        time.advanceTo(start + nv::seconds(seconds));
         UIWindow::layoutAllWindows();
-        const auto surface = nv::render::renderWindow(*window, scale, time.now());
+        const auto surface = nv::render::renderWindow(*window, scale, nv::now());
         if (auto written = nv::render::writePNG(surface.get(), path.string()); !written)
             return written.error();
     }

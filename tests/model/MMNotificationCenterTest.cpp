@@ -3,9 +3,9 @@
 #include "tests/platform/notify/DeviceBusFixture.h"
 
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "platform/objc/Message.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +103,7 @@ TEST_F(NotificationCenterRegistry, APostedNameRunsTheMethodOnceOnTheMainThreadAf
     app->calls.clear();
     center.receivedNotiObserver(app, "noti_refreshLockScreen");
     EXPECT_TRUE(app->calls.empty());
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_EQ(app->calls, std::vector<std::string>{"refreshLockScreen"});
 }
 

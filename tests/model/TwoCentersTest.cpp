@@ -7,9 +7,9 @@
 #include "tests/platform/notify/DeviceBusFixture.h"
 
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "platform/objc/Message.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 

@@ -73,7 +73,7 @@ protected:
     void loadPlayers()
     {
         time.drainBackgroundQueues();
-        time.runPending();
+        time.runUntilIdle();
     }
 
     const std::vector<OrloModelManager::PlayerRecord>& players(int slot) const { return *manager->players()[slot]; }

@@ -3,7 +3,7 @@
 
 #include "platform/dispatch/NSRunLoop.h"
 #include "platform/dispatch/NSTimer.h"
-#include "platform/dispatch/VirtualTime.h"
+#include "tests/support/VirtualTime.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,10 +5,10 @@
 // drawing at 30 frames per second takes.
 
 #include "bench/platform/media/BenchClips.h"
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/foundation/DeviceFileSystem.h"
 #include "platform/ui/Renderer.h"
 #include "platform/media/AVPlayerLayer.h"
+#include "tests/support/VirtualTime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +30,7 @@ void DrawPlayingVideoAt30fps(benchmark::State& state)
     nv::devicefs::setRoot(clip.parent_path());
     nv::test::VirtualTime time;
     auto player = AVPlayer::playerWithURL(NSURL::fileURLWithPath("/" + clip.filename().string()));
-    time.runPending();
+    time.runUntilIdle();
     if (player->currentItem()->status() != AVPlayerItemStatusReadyToPlay) {
         state.SkipWithError(player->currentItem()->errorMessage().c_str());
         return;

@@ -1,8 +1,8 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/device/URLOpening.h"
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/objc/Runtime.h"
 #include "tests/platform/device/DeviceRoot.h"
+#include "tests/support/VirtualTime.h"
 
 #include <optional>
 
@@ -34,7 +34,7 @@ TEST_F(UIApplicationTest, OpensOnlyWhatItCanAndAnswersLaterOnTheMainQueue)
     app->openURL(nullptr, {}, [&](bool success) { outcomes.push_back(success); });
     app->openURL(page, {}, nullptr);
     EXPECT_TRUE(outcomes.empty());
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_EQ(outcomes, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(nv::device::openedURLs(), (std::vector<std::string>{page->absoluteString(), page->absoluteString()}));
 }

@@ -1,6 +1,6 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/dispatch/VirtualTime.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST_F(Queues, BackgroundResultsComeBackToTheMainQueue)
     dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [&] {
         dispatch_async(dispatch_get_main_queue(), [&] { steps.push_back(nv::isMainThread() ? "main" : "other"); });
     });
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_EQ(steps, std::vector<std::string>{"main"});
 }
 

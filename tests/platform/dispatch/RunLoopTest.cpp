@@ -2,8 +2,8 @@
 #include "platform/dispatch/NSRunLoop.h"
 #include "platform/dispatch/NSTimer.h"
 #include "platform/dispatch/PerformSelector.h"
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/objc/Message.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ TEST_F(RunLoop, PerformAfterZeroDelayRunsAfterTheCurrentEvent)
         EXPECT_TRUE(receiver->calls.empty()); // not inside the event
     });
     std::vector<std::string> expected{"refresh", "takeObject: " + argument->description()};
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_EQ(receiver->calls, expected);
 
     objc::performSelector(receiver, objc::sel("refresh"), nullptr, 0.5);

@@ -1,8 +1,8 @@
 #include "platform/dispatch/DispatchSource.h"
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/foundation/DeviceFileSystem.h"
 #include "platform/foundation/SystemLog.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 

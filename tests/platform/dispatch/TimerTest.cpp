@@ -1,6 +1,6 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/NSTimer.h"
-#include "platform/dispatch/VirtualTime.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST_F(Timers, ALateTurnFiresOnceAndTheTickStaysOnItsGrid)
     auto tick = NSTimer::scheduledTimer(0.01, true, [&](NSTimer*) { fires.push_back(elapsedMs()); });
     time.runFor(10ms);
     time.clock().advance(35ms); // the loop was busy elsewhere for 35 ms
-    time.runPending();
+    time.runUntilIdle();
     time.runFor(15ms);
     EXPECT_EQ(fires, (std::vector<long long>{10, 45, 50, 60}));
     tick->invalidate();

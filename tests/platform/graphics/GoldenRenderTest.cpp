@@ -1,6 +1,5 @@
 #include "RenderFixtures.h"
 
-#include "platform/dispatch/VirtualTime.h"
 #include "tests/support/GoldenImage.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/CAShapeLayer.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIVisualEffectView.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "RenderFixtures.h"
 
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/graphics/ImageDrawing.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIVisualEffectView.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@ TEST_F(AVPlayerLayerTest, DrawsThePlayersPictureThroughTheLayerDrawingHook)
     layer->setFrame(CGRectMake(0, 0, 40, 20));
     EXPECT_FALSE(layer->isReadyForDisplay());
 
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_TRUE(layer->isReadyForDisplay());
     player->play();
     time.runFor(750ms);

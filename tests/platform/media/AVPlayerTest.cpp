@@ -34,7 +34,7 @@ protected:
     {
         const std::string path = installClip(clip, std::string("/var/mobile/Media/clips/") + clip);
         auto player = AVPlayer::playerWithURL(NSURL::URLWithString("file://" + path));
-        time.runPending();
+        time.runUntilIdle();
         EXPECT_EQ(player->currentItem()->status(), AVPlayerItemStatusReadyToPlay) << player->currentItem()->errorMessage();
         return player;
     }
@@ -57,7 +57,7 @@ TEST_F(AVPlayerTest, ANewPlayerIsPausedAndItsTimesAreUnknownUntilTheItemIsReady)
     EXPECT_TRUE(std::isnan(seconds(player->currentItem()->duration())));
     EXPECT_TRUE(std::isnan(seconds(player->currentTime())));
 
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_EQ(seconds(player->currentItem()->duration()), 3.0);
     EXPECT_EQ(seconds(player->currentTime()), 0.0);
     EXPECT_EQ(player->playback(), AVPlayer::Playback::Paused);
@@ -157,7 +157,7 @@ TEST_F(AVPlayerTest, PlayBeforeTheItemIsReadyStartsWhenItIs)
     EXPECT_EQ(player->playback(), AVPlayer::Playback::WaitingForItem);
     EXPECT_EQ(player->timeControlStatus(), AVPlayerTimeControlStatusWaitingToPlayAtSpecifiedRate);
     EXPECT_EQ(player->rate(), 0.0f);
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_EQ(player->playback(), AVPlayer::Playback::Playing);
     time.runFor(3s);
     EXPECT_EQ(ends.size(), 1u);

@@ -2,9 +2,9 @@
 // A fresh device folder and a virtual clock for each test, and the committed clips
 // copied into the device where a test wants them.
 
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/foundation/DeviceFileSystem.h"
 #include "tests/platform/media/TestClips.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 

@@ -57,7 +57,7 @@ TEST_F(VideoDrawingTest, DrawsThePictureAtThePlayersTimeAndRedrawsAPausedOneForF
     canvas.draw(player.get(), AVLayerVideoGravityResizeAspect);
     EXPECT_EQ(canvas.pixel(100, 50)[3], 0) << "nothing is drawn before the item is ready";
 
-    time.runPending();
+    time.runUntilIdle();
     player->play();
     time.runFor(250ms);
     canvas.draw(player.get(), AVLayerVideoGravityResizeAspect);

@@ -1,9 +1,9 @@
 #include "DeviceBusFixture.h"
 
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/notify/DarwinNotifyCenter.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 

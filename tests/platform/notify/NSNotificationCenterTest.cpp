@@ -1,7 +1,7 @@
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/notify/NSNotificationCenter.h"
 #include "platform/objc/Message.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ TEST_F(InProcessNotifications, ABlockWithAQueueRunsThere)
     center->addObserverForName("n", nullptr, dispatch_get_main_queue(), [&](const auto&) { ran = true; });
     center->postNotificationName("n");
     EXPECT_FALSE(ran);
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_TRUE(ran);
 }
 

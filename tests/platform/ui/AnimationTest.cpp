@@ -1,6 +1,6 @@
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/ui/CAShapeLayer.h"
 #include "platform/ui/UIView.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST_F(Animation, ChangesOutsideABlockOrWithoutAnimationAreNotAnimated)
     UIView::animateWithDuration(0, [&] { view->setAlpha(1); }, [&](bool) { ++completions; });
     EXPECT_TRUE(view->layer()->animationKeys().empty());
     EXPECT_EQ(completions, 0); // never inside the call
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_EQ(completions, 1);
 }
 

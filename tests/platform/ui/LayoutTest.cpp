@@ -1,10 +1,10 @@
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/objc/Runtime.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIViewControllerWrapperView.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ protected:
         recorded = &laidOut;
         window = UIView::create<UIWindow>(CGRectMake(0, 0, 390, 844));
         window->makeKeyAndVisible();
-        time.runPending();
+        time.runUntilIdle();
         laidOut.clear();
     }
     void TearDown() override { recorded = nullptr; }
@@ -90,7 +90,7 @@ TEST_F(Layout, TheRunLoopLaysOutMarkedViewsAndHooksReachSubclasses)
     window->addSubview(stack);
     EXPECT_TRUE(laidOut.empty()); // nothing until the run loop's before-waiting step
 
-    time.runPending();
+    time.runUntilIdle();
     // Each view once; the button's own image view and title label are among them.
     for (auto [name, times] : {std::pair{"TestWrapperView", 1u}, {"UIImageView", 2u}, {"UILabel", 1u}, {"UIButton", 1u},
                                {"StackView", 1u}, {"UIView", 2u}, {"UIViewControllerWrapperView", 1u},
@@ -118,7 +118,7 @@ TEST_F(Layout, AHookOnAHostClassRunsItsWorkAfterTheBaseLayout)
     auto container = UIView::createAs(cls, CGRectMake(0, 0, 100, 100));
     container->setBackgroundColor(UIColor::redColor());
     window->addSubview(container);
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_EQ(order, std::vector<std::string>{"container work"});
     EXPECT_EQ(count("TestPageContainer"), 1u); // the base layout ran first
     EXPECT_EQ(container->backgroundColor(), UIColor::clearColor());
@@ -139,7 +139,7 @@ TEST_F(Layout, LayoutIfNeededLaysOutAtOnce)
     // A view outside any window lays out only when asked.
     auto loose = UIView::create<StackView>(CGRectMake(0, 0, 100, 100));
     loose->setNeedsLayout();
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_EQ(loose->ownLayouts, 0);
     loose->layoutIfNeeded();
     EXPECT_EQ(loose->ownLayouts, 1);
@@ -151,23 +151,23 @@ TEST_F(Layout, ASizeChangeLaysOutTheViewAMoveDoesNot)
     auto inner = UIView::create<StackView>(CGRectMake(0, 0, 100, 100));
     outer->addSubview(inner);
     window->addSubview(outer);
-    time.runPending();
+    time.runUntilIdle();
     int outerBefore = outer->ownLayouts, innerBefore = inner->ownLayouts;
 
     // The outer layout sets the inner frame to (0, 0, 300, 20) each time.
     inner->setFrame(CGRectMake(0, 0, 300, 20));
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_EQ(outer->ownLayouts, outerBefore);
     EXPECT_EQ(inner->ownLayouts, innerBefore);
 
     inner->setFrame(CGRectMake(0, 0, 50, 50));
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_EQ(outer->ownLayouts, outerBefore);
     EXPECT_EQ(inner->ownLayouts, innerBefore + 1);
 
     // Adding a subview lays out the superview again.
     outer->addSubview(UIView::create());
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_EQ(outer->ownLayouts, outerBefore + 1);
     EXPECT_EQ(inner->frame(), CGRectMake(0, 0, 300, 20));
 }
@@ -206,7 +206,7 @@ TEST_F(Layout, ControllersLoadLazilyAndHearAboutAppearanceAndLayout)
 
     controller->steps.clear();
     window->setRootViewController(controller);
-    time.runPending();
+    time.runUntilIdle();
     EXPECT_EQ(controller->steps, (std::vector<std::string>{"viewWillAppear", "viewDidAppear", "viewWillLayoutSubviews",
                                                            "viewDidLayoutSubviews"}));
     EXPECT_EQ(count("UIView"), 1u);

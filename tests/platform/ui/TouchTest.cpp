@@ -1,10 +1,10 @@
-#include "platform/dispatch/VirtualTime.h"
 #include "platform/objc/Runtime.h"
 #include "platform/ui/TouchDelivery.h"
 #include "platform/ui/TouchDriver.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ protected:
     {
         window = UIView::create<UIWindow>(CGRectMake(0, 0, 390, 844));
         window->makeKeyAndVisible();
-        time.runPending();
+        time.runUntilIdle();
     }
 
     nv::test::VirtualTime time;
