@@ -200,7 +200,7 @@ void NSRunLoop::wake()
 
 void NSRunLoop::wakeIfSleeping()
 {
-    // Pairs with the store in waitAndDispatch: either the loop sees the new work or
+    // Pairs with the store in waitForEvents: either the loop sees the new work or
     // time when it checks after announcing its sleep, or this sees it sleeping.
     if (m_sleeping.load())
         wake();
@@ -215,8 +215,10 @@ void NSRunLoop::turn(const WaitPolicy& policy)
     PollSet polled;
     polled.swap(m_pollScratch); // keeps the scratch capacity; empty inside a nested turn
     waitForEvents(policy, polled);
-    dispatchReadySources(polled);
-    polled.sources.clear();
+    if (!polled.sources.empty()) {
+        dispatchReadySources(polled);
+        polled.sources.clear();
+    }
     m_pollScratch.swap(polled);
 }
 
@@ -273,15 +275,11 @@ void NSRunLoop::notifyObservers()
     m_observerScratch.swap(observers);
 }
 
-nv::WaitBudget NSRunLoop::sleepBudget(const WaitPolicy& policy)
+nv::WaitBudget NSRunLoop::sleepBudget(const WaitPolicy& policy) const
 {
-    constexpr nv::WaitBudget dontSleep = std::chrono::nanoseconds::zero();
-    if (!policy.mayWait || m_stopped.load())
-        return dontSleep;
-    m_sleeping.store(true);
     std::lock_guard lock(m_mutex);
     if (hasPendingWorkLocked() || m_stopped.load())
-        return dontSleep;
+        return std::chrono::nanoseconds::zero();
     auto deadline = m_timers.nextWake();
     if (policy.until && (!deadline || *policy.until < *deadline))
         deadline = policy.until;
@@ -308,9 +306,14 @@ void NSRunLoop::waitForEvents(const WaitPolicy& policy, PollSet& polled)
         polled.fds.push_back({events && !source->removed.load() ? source->fd : -1, events, 0});
     }
 
+    // A turn that may sleep says so before its last look for work (see wakeIfSleeping).
+    const bool mayWait = policy.mayWait && !m_stopped.load();
+    if (mayWait)
+        m_sleeping.store(true);
+    const nv::WaitBudget budget = mayWait ? sleepBudget(policy) : std::chrono::nanoseconds::zero();
+
     // Without a sleep, poll runs only when there is something to look at; every
     // revents stays zero unless poll reports the descriptor ready.
-    const nv::WaitBudget budget = sleepBudget(policy);
     const bool sleeps = !budget || *budget > std::chrono::nanoseconds::zero();
     if (sleeps || !polled.sources.empty() || m_wakePending.load()) {
         timespec timeout{0, 0};
@@ -330,7 +333,8 @@ void NSRunLoop::waitForEvents(const WaitPolicy& policy, PollSet& polled)
             [[maybe_unused]] auto drained = ::read(m_wakeFd, &count, sizeof count);
         }
     }
-    m_sleeping.store(false);
+    if (mayWait)
+        m_sleeping.store(false);
 }
 
 void NSRunLoop::dispatchReadySources(const PollSet& polled)

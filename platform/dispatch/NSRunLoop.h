@@ -105,10 +105,11 @@ private:
     void runPostedWork();
     void fireDueTimers();
     void notifyObservers();
-    // The wait step: prepares the sources and sleeps in poll as long as the policy
-    // and the clock allow (not at all with work pending).
+    // The wait step: prepares the sources and sleeps in poll for the sleep budget.
     void waitForEvents(const WaitPolicy& policy, PollSet& polled);
-    nv::WaitBudget sleepBudget(const WaitPolicy& policy);
+    // How long a turn that may wait sleeps: not at all with work pending, otherwise
+    // as long as the clock allows for the next timer or the policy's limit.
+    nv::WaitBudget sleepBudget(const WaitPolicy& policy) const;
     // The dispatch step: hands each ready descriptor to its source.
     void dispatchReadySources(const PollSet& polled);
     bool hasPendingWorkLocked() const;
