@@ -1,6 +1,7 @@
 #include "platform/foundation/FileLock.h"
 
 #include "platform/foundation/DeviceFileSystem.h"
+#include "platform/foundation/FileManager.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,7 +13,7 @@ namespace nv {
 
 std::filesystem::path FileLock::lockFileFor(const std::filesystem::path& dataFile)
 {
-    return dataFile.parent_path() / ("." + dataFile.filename().string() + ".lock");
+    return files::hiddenSibling(dataFile, ".lock");
 }
 
 Result<FileLock> FileLock::acquire(std::string_view devicePath)

@@ -131,6 +131,13 @@ Result<Bytes> readMachineFile(const fs::path& path)
     return readAll(fd.get(), path);
 }
 
+fs::path hiddenSibling(const fs::path& file, std::string_view suffix)
+{
+    std::string name = ".";
+    name.append(file.filename().string()).append(suffix);
+    return file.parent_path() / name;
+}
+
 Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes)
 {
     std::error_code folderError;
@@ -138,7 +145,7 @@ Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const st
     if (folderError)
         return failure(path.parent_path(), "cannot create the folder", folderError);
 
-    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string temporary = hiddenSibling(path, ".XXXXXX").string();
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd)
         return failure(path, "cannot create a temporary file beside it", errno);

@@ -45,4 +45,8 @@ Result<void> writeMachineFileAtomically(const std::filesystem::path& path, std::
 // Reads an open file from its current position to the end.
 Result<Bytes> readAll(int fd, const std::filesystem::path& pathForErrors);
 
+// The hidden file beside a file, named after it: "." + its name + suffix
+// (".boards.lock" beside "boards"). Lock files and temporary files live there.
+std::filesystem::path hiddenSibling(const std::filesystem::path& file, std::string_view suffix);
+
 } // namespace nv::files
