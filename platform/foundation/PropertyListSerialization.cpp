@@ -1,6 +1,7 @@
 #include "platform/foundation/PropertyListSerialization.h"
 
 #include "platform/foundation/PropertyListNesting.h"
+#include "platform/foundation/Text.h"
 
 #include <plist/plist.h>
 
@@ -109,11 +110,59 @@ Value fromNode(plist_t node)
     return std::string();
 }
 
+// XML 1.0 carries tab, line feed, carriage return and every character from U+0020
+// on except U+FFFE and U+FFFF (surrogates never decode from UTF-8).
+bool xmlCarries(long code)
+{
+    return code == '\t' || code == '\n' || code == '\r' || (code >= 0x20 && code != 0xfffe && code != 0xffff);
+}
+
+// The text with U+FFFD in place of each character that XML cannot carry and of each
+// byte that is not part of valid UTF-8.
+std::string xmlCharacters(std::string_view text)
+{
+    std::string out;
+    size_t kept = 0; // text before this is in `out`
+    for (size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x20 && byte < 0x80) {
+            ++at;
+            continue;
+        }
+        const size_t start = at;
+        if (xmlCarries(text::decodeUtf8(text, at)))
+            continue;
+        out.append(text, kept, start - kept).append("\uFFFD");
+        kept = at;
+    }
+    if (kept == 0)
+        return std::string(text);
+    return out.append(text, kept);
+}
+
+// The characters libplist writes as they are but an XML reader would change: a
+// carriage return reads back as a line feed unless written as a reference. The
+// markup libplist writes holds none, so every one is inside a text.
+std::string escapeCarriageReturns(std::string xml)
+{
+    if (xml.find('\r') == std::string::npos)
+        return xml;
+    std::string escaped;
+    escaped.reserve(xml.size() + xml.size() / 8);
+    for (char c : xml) {
+        if (c == '\r')
+            escaped += "&#13;";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 plist_t toNode(const Value& value)
 {
     switch (value.type()) {
     case Type::String:
-        return plist_new_string(value.string()->c_str());
+        return plist_new_string(xmlCharacters(*value.string()).c_str());
     case Type::Integer:
         return plist_new_uint(static_cast<uint64_t>(*value.integer()));
     case Type::Real:
@@ -139,7 +188,7 @@ plist_t toNode(const Value& value)
     case Type::Dictionary: {
         plist_t node = plist_new_dict();
         for (const auto& entry : *value.dictionary())
-            plist_dict_set_item(node, entry.key.c_str(), toNode(entry.value));
+            plist_dict_set_item(node, xmlCharacters(entry.key).c_str(), toNode(entry.value));
         return node;
     }
     }
@@ -179,7 +228,7 @@ std::string toXml(const Value& value)
     plist_to_xml(node.get(), &xml, &length);
     std::string text(xml ? xml : "", xml ? length : 0);
     plist_to_xml_free(xml);
-    return text;
+    return escapeCarriageReturns(std::move(text));
 }
 
 } // namespace nv::plist
