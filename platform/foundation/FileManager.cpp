@@ -1,6 +1,7 @@
 #include "platform/foundation/FileManager.h"
 
 #include "platform/foundation/DeviceFileSystem.h"
+#include "platform/foundation/SystemError.h"
 #include "platform/foundation/UniqueFd.h"
 
 #include <fcntl.h>
@@ -9,21 +10,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace nv::files {
 namespace {
 
 namespace fs = std::filesystem;
 
-Error failure(const fs::path& path, std::string_view what, int error)
+template <typename Code>
+Error failure(const fs::path& path, std::string_view what, const Code& error)
 {
-    return Error{path.string() + ": " + std::string(what) + ": " + std::strerror(error)};
-}
-
-Error failure(const fs::path& path, std::string_view what, const std::error_code& error)
-{
-    return Error{path.string() + ": " + std::string(what) + ": " + error.message()};
+    return systemError(error, path.string() + ": " + std::string(what));
 }
 
 std::vector<std::string> sortedNames(const fs::path& folder, std::error_code& error)

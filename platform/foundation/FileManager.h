@@ -2,7 +2,9 @@
 // The file manager: what the system does with files and folders of the device.
 // Every path here is a device path ("/var/mobile/Library/Preferences/nivora"), resolved
 // inside the device root (DeviceFileSystem.h); relative device paths start at the root
-// too. Failures come back as errors naming the path and the reason.
+// too. Failures come back as errors naming the path and the reason; their kind
+// tells a missing file (NotFound) from a denied one (Refused) and from any other
+// failure of the system call (IO).
 
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/Result.h"

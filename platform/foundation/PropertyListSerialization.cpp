@@ -200,15 +200,15 @@ plist_t toNode(const Value& value)
 Result<Value> parse(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty())
-        return Error{"empty property list"};
+        return Error{ErrorKind::Malformed, "empty property list"};
     if (bytes.size() > UINT32_MAX)
-        return Error{"property list larger than 4 GB"};
+        return Error{ErrorKind::Refused, "property list larger than 4 GB"};
     const char* data = reinterpret_cast<const char*>(bytes.data());
     const auto length = static_cast<uint32_t>(bytes.size());
     const bool binary = plist_is_binary(data, length);
     const bool shallow = binary ? binaryNestingWithin(bytes, kMaximumNesting) : xmlNestingWithin(bytes, kMaximumNesting);
     if (!shallow)
-        return Error{"malformed or too deeply nested property list"};
+        return Error{ErrorKind::Malformed, "malformed or too deeply nested property list"};
     plist_t raw = nullptr;
     if (binary)
         plist_from_bin(data, length, &raw);
@@ -216,7 +216,7 @@ Result<Value> parse(std::span<const std::uint8_t> bytes)
         plist_from_xml(data, length, &raw);
     Node node(raw);
     if (!node)
-        return Error{binary ? "malformed binary property list" : "malformed XML property list"};
+        return Error{ErrorKind::Malformed, binary ? "malformed binary property list" : "malformed XML property list"};
     return fromNode(node.get());
 }
 

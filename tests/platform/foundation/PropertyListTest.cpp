@@ -103,8 +103,11 @@ TEST(PropertyList, DamagedOrHostileInputIsAnErrorNotACrash)
         {"binary nested 100000 deep", chainOfArrays(100000, false)},
         {"XML nested 100000 deep", bytes(nestedXml(100000))},
     };
-    for (const auto& c : cases)
-        EXPECT_FALSE(parse(c.bytes)) << c.what;
+    for (const auto& c : cases) {
+        auto parsed = parse(c.bytes);
+        ASSERT_FALSE(parsed) << c.what;
+        EXPECT_EQ(parsed.error().kind, nv::ErrorKind::Malformed) << c.what;
+    }
 
     // Reasonable nesting still reads, in both forms.
     EXPECT_TRUE(parse(chainOfArrays(100, false)));
