@@ -58,6 +58,21 @@ size_t pastDocumentType(std::string_view text, size_t from)
     return text[stop] == '>' ? stop + 1 : pastEnd(text, stop + 1, "]>", true);
 }
 
+// Just past the markup starting with "<!" at `at`: a comment, a CDATA section or the
+// document type. npos for any other such markup, which the parser rejects.
+size_t pastDeclaration(std::string_view text, size_t at)
+{
+    if (startsWith(text, at, "<!--"))
+        return pastEnd(text, at + 4, "-->", false);
+    if (startsWith(text, at, "<![CDATA["))
+        return pastEnd(text, at + 9, "]]>", false);
+    if (startsWith(text, at, "<!DOCTYPE"))
+        return pastDocumentType(text, at + 9);
+    return npos;
+}
+
+bool endsTagName(char c) { return c == ' ' || c == '>' || c == '\n' || c == '\t' || c == '\r' || c == '<'; }
+
 // A start or end tag: its name as the parser takes it ("array", "/dict"; the '/'
 // of an empty-element tag is not part of it) and whether it is an empty element.
 struct Tag {
@@ -69,7 +84,9 @@ struct Tag {
 Tag readTag(std::string_view text, size_t nameStart)
 {
     Tag tag;
-    const size_t nameEnd = std::min(text.find_first_of(" \t\r\n<>", nameStart), text.size());
+    size_t nameEnd = nameStart;
+    while (nameEnd < text.size() && !endsTagName(text[nameEnd]))
+        ++nameEnd;
     const size_t close = nameEnd < text.size() && text[nameEnd] == '>' ? nameEnd : findOutsideQuotes(text, nameEnd, "<>");
     if (close == npos || text[close] != '>')
         return tag;
@@ -99,16 +116,11 @@ bool xmlNestingWithin(std::span<const std::uint8_t> xml, int limit)
         return false;
     std::string open; // 'a' per open array, 'd' per open dictionary, outermost first
     for (size_t at = text.find('<'); at != npos; at = text.find('<', at)) {
-        if (startsWith(text, at, "<!--"))
-            at = pastEnd(text, at + 4, "-->", false);
-        else if (startsWith(text, at, "<![CDATA["))
-            at = pastEnd(text, at + 9, "]]>", false);
-        else if (startsWith(text, at, "<!DOCTYPE"))
-            at = pastDocumentType(text, at + 9);
-        else if (startsWith(text, at, "<?"))
+        const char kind = at + 1 < text.size() ? text[at + 1] : '\0';
+        if (kind == '!')
+            at = pastDeclaration(text, at);
+        else if (kind == '?')
             at = pastEnd(text, at + 2, "?>", true);
-        else if (startsWith(text, at, "<!"))
-            return false;
         else {
             const Tag tag = readTag(text, at + 1);
             at = tag.end;

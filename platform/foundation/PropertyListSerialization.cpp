@@ -1,7 +1,7 @@
 #include "platform/foundation/PropertyListSerialization.h"
 
 #include "platform/foundation/PropertyListNesting.h"
-#include "platform/foundation/Text.h"
+#include "platform/foundation/PropertyListXmlText.h"
 
 #include <plist/plist.h>
 
@@ -110,54 +110,6 @@ Value fromNode(plist_t node)
     return std::string();
 }
 
-// XML 1.0 carries tab, line feed, carriage return and every character from U+0020
-// on except U+FFFE and U+FFFF (surrogates never decode from UTF-8).
-bool xmlCarries(long code)
-{
-    return code == '\t' || code == '\n' || code == '\r' || (code >= 0x20 && code != 0xfffe && code != 0xffff);
-}
-
-// The text with U+FFFD in place of each character that XML cannot carry and of each
-// byte that is not part of valid UTF-8.
-std::string xmlCharacters(std::string_view text)
-{
-    std::string out;
-    size_t kept = 0; // text before this is in `out`
-    for (size_t at = 0; at < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte >= 0x20 && byte < 0x80) {
-            ++at;
-            continue;
-        }
-        const size_t start = at;
-        if (xmlCarries(text::decodeUtf8(text, at)))
-            continue;
-        out.append(text, kept, start - kept).append("\uFFFD");
-        kept = at;
-    }
-    if (kept == 0)
-        return std::string(text);
-    return out.append(text, kept);
-}
-
-// The characters libplist writes as they are but an XML reader would change: a
-// carriage return reads back as a line feed unless written as a reference. The
-// markup libplist writes holds none, so every one is inside a text.
-std::string escapeCarriageReturns(std::string xml)
-{
-    if (xml.find('\r') == std::string::npos)
-        return xml;
-    std::string escaped;
-    escaped.reserve(xml.size() + xml.size() / 8);
-    for (char c : xml) {
-        if (c == '\r')
-            escaped += "&#13;";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
 plist_t toNode(const Value& value)
 {
     switch (value.type()) {
@@ -204,8 +156,14 @@ Result<Value> parse(std::span<const std::uint8_t> bytes)
     if (bytes.size() > UINT32_MAX)
         return Error{ErrorKind::Refused, "property list larger than 4 GB"};
     const char* data = reinterpret_cast<const char*>(bytes.data());
-    const auto length = static_cast<uint32_t>(bytes.size());
+    auto length = static_cast<uint32_t>(bytes.size());
     const bool binary = plist_is_binary(data, length);
+    std::optional<std::string> resolved;
+    if (!binary && (resolved = resolveCarriageReturns({data, length}))) {
+        data = resolved->data();
+        length = static_cast<uint32_t>(resolved->size());
+        bytes = {reinterpret_cast<const std::uint8_t*>(data), length};
+    }
     const bool shallow = binary ? binaryNestingWithin(bytes, kMaximumNesting) : xmlNestingWithin(bytes, kMaximumNesting);
     if (!shallow)
         return Error{ErrorKind::Malformed, "malformed or too deeply nested property list"};

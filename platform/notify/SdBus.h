@@ -1,5 +1,5 @@
 #pragma once
-// Owning handles for sd-bus objects, and the text helpers the bus needs.
+// Owning handles for sd-bus objects, and the text and error helpers the bus needs.
 
 #include "platform/foundation/Result.h"
 

@@ -114,6 +114,25 @@ TEST(PropertyList, DamagedOrHostileInputIsAnErrorNotACrash)
     EXPECT_TRUE(parse(bytesOf(nestedXml(100))));
 }
 
+// A carriage return reads back from its character reference, written in any of the
+// forms XML allows, and a reference inside a CDATA section stays the text it is.
+TEST(PropertyList, CarriageReturnReferencesReadAsCarriageReturnsExceptInCdata)
+{
+    struct Case { const char* xml; const char* text; };
+    const Case cases[] = {
+        {"<string>a&#13;b&#13;</string>", "a\rb\r"},
+        {"<string>&#xD;&#13;&#x0d;</string>", "\r\r\r"},
+        {"<string>a<![CDATA[&#13;]]>b&#13;</string>", "a&#13;b\r"},
+        {"<string>&#13;<![CDATA[x]]>&#13;<![CDATA[&#13;]]></string>", "\rx\r&#13;"},
+        {"<string><![CDATA[&#13;]]><![CDATA[&#13;]]>&#13;</string>", "&#13;&#13;\r"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = parse(bytesOf(std::string("<plist>") + c.xml + "</plist>"));
+        ASSERT_TRUE(parsed) << c.xml << ": " << parsed.error().message;
+        EXPECT_EQ(parsed->string() ? *parsed->string() : "(not text)", c.text) << c.xml;
+    }
+}
+
 std::string repeated(std::string_view text, int times)
 {
     std::string out;
