@@ -1,18 +1,18 @@
 #include "platform/foundation/FileLock.h"
 
 #include "platform/foundation/DeviceFileSystem.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/SystemError.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace nv {
-
 std::filesystem::path FileLock::lockFileFor(const std::filesystem::path& dataFile)
 {
-    return dataFile.parent_path() / ("." + dataFile.filename().string() + ".lock");
+    return files::hiddenSibling(dataFile, ".lock");
 }
 
 Result<FileLock> FileLock::acquire(std::string_view devicePath)
@@ -26,15 +26,15 @@ Result<FileLock> FileLock::acquireMachinePath(const std::filesystem::path& dataF
     std::error_code folderError;
     std::filesystem::create_directories(lockFile.parent_path(), folderError);
     if (folderError)
-        return Error{lockFile.parent_path().string() + ": cannot create the folder: " + folderError.message()};
+        return systemError(folderError, lockFile.parent_path().string() + ": cannot create the folder");
     // Each acquisition opens the lock file anew: flock() locks belong to the open file,
     // so two acquisitions in one process also exclude each other.
     UniqueFd fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
     if (!fd)
-        return Error{lockFile.string() + ": cannot open the lock file: " + std::strerror(errno)};
+        return systemError(errno, lockFile.string() + ": cannot open the lock file");
     while (::flock(fd.get(), LOCK_EX) != 0) {
         if (errno != EINTR)
-            return Error{lockFile.string() + ": cannot lock: " + std::strerror(errno)};
+            return systemError(errno, lockFile.string() + ": cannot lock");
     }
     return FileLock(std::move(fd));
 }

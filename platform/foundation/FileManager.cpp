@@ -1,6 +1,7 @@
 #include "platform/foundation/FileManager.h"
 
 #include "platform/foundation/DeviceFileSystem.h"
+#include "platform/foundation/SystemError.h"
 #include "platform/foundation/UniqueFd.h"
 
 #include <fcntl.h>
@@ -9,21 +10,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace nv::files {
 namespace {
 
 namespace fs = std::filesystem;
 
-Error failure(const fs::path& path, std::string_view what, int error)
+template <typename Code>
+Error failure(const fs::path& path, std::string_view what, const Code& error)
 {
-    return Error{path.string() + ": " + std::string(what) + ": " + std::strerror(error)};
-}
-
-Error failure(const fs::path& path, std::string_view what, const std::error_code& error)
-{
-    return Error{path.string() + ": " + std::string(what) + ": " + error.message()};
+    return systemError(error, path.string() + ": " + std::string(what));
 }
 
 std::vector<std::string> sortedNames(const fs::path& folder, std::error_code& error)
@@ -131,6 +127,13 @@ Result<Bytes> readMachineFile(const fs::path& path)
     return readAll(fd.get(), path);
 }
 
+fs::path hiddenSibling(const fs::path& file, std::string_view suffix)
+{
+    std::string name = ".";
+    name.append(file.filename().string()).append(suffix);
+    return file.parent_path() / name;
+}
+
 Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes)
 {
     std::error_code folderError;
@@ -138,7 +141,7 @@ Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const st
     if (folderError)
         return failure(path.parent_path(), "cannot create the folder", folderError);
 
-    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string temporary = hiddenSibling(path, ".XXXXXX").string();
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd)
         return failure(path, "cannot create a temporary file beside it", errno);

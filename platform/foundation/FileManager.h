@@ -2,7 +2,9 @@
 // The file manager: what the system does with files and folders of the device.
 // Every path here is a device path ("/var/mobile/Library/Preferences/nivora"), resolved
 // inside the device root (DeviceFileSystem.h); relative device paths start at the root
-// too. Failures come back as errors naming the path and the reason.
+// too. Failures come back as errors naming the path and the reason; their kind
+// tells a missing file (NotFound) from a denied one (Refused) and from any other
+// failure of the system call (IO).
 
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/Result.h"
@@ -44,5 +46,9 @@ Result<Bytes> readMachineFile(const std::filesystem::path& path);
 Result<void> writeMachineFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 // Reads an open file from its current position to the end.
 Result<Bytes> readAll(int fd, const std::filesystem::path& pathForErrors);
+
+// The hidden file beside a file, named after it: "." + its name + suffix
+// (".boards.lock" beside "boards"). Lock files and temporary files live there.
+std::filesystem::path hiddenSibling(const std::filesystem::path& file, std::string_view suffix);
 
 } // namespace nv::files

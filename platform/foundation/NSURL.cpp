@@ -169,12 +169,12 @@ std::shared_ptr<NSURL> NSURL::fileURLWithPath(std::string_view path)
 nv::Result<std::string> NSURL::fileSystemPath() const
 {
     if (!isFileURL())
-        return nv::Error{"not a file URL: " + m_text};
+        return nv::Error{nv::ErrorKind::Refused, "not a file URL: " + m_text};
     if (!m_host.empty() && m_host != "localhost")
-        return nv::Error{"a file URL on another host cannot be opened: " + m_text};
+        return nv::Error{nv::ErrorKind::Refused, "a file URL on another host cannot be opened: " + m_text};
     if (m_path.empty() || m_path.front() != '/')
-        return nv::Error{"a file URL needs an absolute path: " + m_text};
+        return nv::Error{nv::ErrorKind::Malformed, "a file URL needs an absolute path: " + m_text};
     if (m_pathHasEncodedNul)
-        return nv::Error{"a file URL path holds an encoded NUL: " + m_text};
+        return nv::Error{nv::ErrorKind::Malformed, "a file URL path holds an encoded NUL: " + m_text};
     return m_path;
 }

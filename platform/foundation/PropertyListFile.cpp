@@ -8,12 +8,10 @@ namespace nv::plist {
 
 Result<Value> readFile(std::string_view devicePath)
 {
-    auto bytes = files::read(devicePath);
-    if (!bytes)
-        return bytes.error();
-    auto value = parse(*bytes);
+    const Bytes bytes = NV_TRY(files::read(devicePath));
+    auto value = parse(bytes);
     if (!value)
-        return Error{std::string(devicePath) + ": " + value.error().message};
+        return value.error().within(devicePath);
     return value;
 }
 
@@ -25,9 +23,7 @@ Result<void> writeFile(std::string_view devicePath, const Value& value)
 
 Result<void> updateFile(std::string_view devicePath, const std::function<Change(std::optional<Value>& content)>& change)
 {
-    auto lock = FileLock::acquire(devicePath);
-    if (!lock)
-        return lock.error();
+    const FileLock lock = NV_TRY(FileLock::acquire(devicePath));
     auto current = readFile(devicePath);
     std::optional<Value> content;
     if (current)

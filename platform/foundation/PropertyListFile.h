@@ -12,8 +12,8 @@
 
 namespace nv::plist {
 
-// The file's value; an error names the file when it is missing, unreadable, empty,
-// truncated or not a property list.
+// The file's value; an error names the file when it is missing (NotFound),
+// unreadable (IO, Refused), or empty, truncated or not a property list (Malformed).
 Result<Value> readFile(std::string_view devicePath);
 
 Result<void> writeFile(std::string_view devicePath, const Value& value);

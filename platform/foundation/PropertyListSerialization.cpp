@@ -1,6 +1,7 @@
 #include "platform/foundation/PropertyListSerialization.h"
 
 #include "platform/foundation/PropertyListNesting.h"
+#include "platform/foundation/PropertyListXmlText.h"
 
 #include <plist/plist.h>
 
@@ -113,7 +114,7 @@ plist_t toNode(const Value& value)
 {
     switch (value.type()) {
     case Type::String:
-        return plist_new_string(value.string()->c_str());
+        return plist_new_string(xmlCharacters(*value.string()).c_str());
     case Type::Integer:
         return plist_new_uint(static_cast<uint64_t>(*value.integer()));
     case Type::Real:
@@ -139,7 +140,7 @@ plist_t toNode(const Value& value)
     case Type::Dictionary: {
         plist_t node = plist_new_dict();
         for (const auto& entry : *value.dictionary())
-            plist_dict_set_item(node, entry.key.c_str(), toNode(entry.value));
+            plist_dict_set_item(node, xmlCharacters(entry.key).c_str(), toNode(entry.value));
         return node;
     }
     }
@@ -151,15 +152,21 @@ plist_t toNode(const Value& value)
 Result<Value> parse(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty())
-        return Error{"empty property list"};
+        return Error{ErrorKind::Malformed, "empty property list"};
     if (bytes.size() > UINT32_MAX)
-        return Error{"property list larger than 4 GB"};
+        return Error{ErrorKind::Refused, "property list larger than 4 GB"};
     const char* data = reinterpret_cast<const char*>(bytes.data());
-    const auto length = static_cast<uint32_t>(bytes.size());
+    auto length = static_cast<uint32_t>(bytes.size());
     const bool binary = plist_is_binary(data, length);
+    std::optional<std::string> resolved;
+    if (!binary && (resolved = resolveCarriageReturns({data, length}))) {
+        data = resolved->data();
+        length = static_cast<uint32_t>(resolved->size());
+        bytes = {reinterpret_cast<const std::uint8_t*>(data), length};
+    }
     const bool shallow = binary ? binaryNestingWithin(bytes, kMaximumNesting) : xmlNestingWithin(bytes, kMaximumNesting);
     if (!shallow)
-        return Error{"malformed or too deeply nested property list"};
+        return Error{ErrorKind::Malformed, "malformed or too deeply nested property list"};
     plist_t raw = nullptr;
     if (binary)
         plist_from_bin(data, length, &raw);
@@ -167,7 +174,7 @@ Result<Value> parse(std::span<const std::uint8_t> bytes)
         plist_from_xml(data, length, &raw);
     Node node(raw);
     if (!node)
-        return Error{binary ? "malformed binary property list" : "malformed XML property list"};
+        return Error{ErrorKind::Malformed, binary ? "malformed binary property list" : "malformed XML property list"};
     return fromNode(node.get());
 }
 
@@ -179,7 +186,7 @@ std::string toXml(const Value& value)
     plist_to_xml(node.get(), &xml, &length);
     std::string text(xml ? xml : "", xml ? length : 0);
     plist_to_xml_free(xml);
-    return text;
+    return escapeCarriageReturns(std::move(text));
 }
 
 } // namespace nv::plist

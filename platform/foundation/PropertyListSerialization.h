@@ -13,8 +13,11 @@ namespace nv::plist {
 // truncated, malformed or absurdly deep input is an error, never a crash.
 Result<Value> parse(std::span<const std::uint8_t> bytes);
 
-// The XML form, as the platform writes property-list files. Strings are cut at an
-// embedded NUL character (the XML form cannot hold one).
+// The XML form, as the platform writes property-list files. XML readers read every
+// text in it back unchanged, except characters that XML 1.0 cannot carry at all,
+// which are written as U+FFFD so that the rest of the file stays readable
+// (PropertyListXmlText.h); two keys that differ only there become one key, the
+// later value kept.
 std::string toXml(const Value& value);
 
 // Largest nesting of arrays and dictionaries that parse() accepts. The parser

@@ -126,11 +126,7 @@ std::string fromNumber(double value)
 std::string fromInteger(std::int64_t value) { return std::to_string(value); }
 std::string fromBool(bool value) { return value ? "1" : "0"; }
 
-namespace {
-
-// Decodes one UTF-8 sequence at text[i]; returns its code point and advances i, or
-// returns -1 and advances by one byte when the bytes are not valid UTF-8.
-long decodeOne(std::string_view text, size_t& i)
+long decodeUtf8(std::string_view text, size_t& i)
 {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned char lead = byte(i);
@@ -160,13 +156,11 @@ long decodeOne(std::string_view text, size_t& i)
     return code;
 }
 
-} // namespace
-
 size_t utf16Length(std::string_view text)
 {
     size_t units = 0;
     for (size_t i = 0; i < text.size();) {
-        long code = decodeOne(text, i);
+        long code = decodeUtf8(text, i);
         units += code > 0xffff ? 2 : 1;
     }
     return units;
@@ -177,7 +171,7 @@ std::u16string toUtf16(std::string_view text)
     std::u16string units;
     units.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        long code = decodeOne(text, i);
+        long code = decodeUtf8(text, i);
         if (code < 0) {
             units.push_back(u'\xfffd');
         } else if (code > 0xffff) {

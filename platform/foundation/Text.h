@@ -42,6 +42,10 @@ std::string fromBool(bool value);
 size_t utf16Length(std::string_view text);
 // The text as UTF-16 code units (invalid bytes become U+FFFD).
 std::u16string toUtf16(std::string_view text);
+// Decodes the UTF-8 sequence at text[at]: returns its code point and moves `at`
+// past it, or returns -1 and moves one byte on when the bytes there are not valid
+// UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate).
+long decodeUtf8(std::string_view text, size_t& at);
 
 // Splits at every separator; no trimming, empty parts kept: "a,,b" -> {"a", "", "b"},
 // "" -> {""}.

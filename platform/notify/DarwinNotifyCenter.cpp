@@ -49,18 +49,17 @@ Result<void> DarwinNotifyCenter::connectLocked()
 {
     if (m_bus)
         return {};
-    std::string error;
-    BusHandle bus = openBusClient(busAddress(), error);
+    auto bus = openBusClient(busAddress());
     if (!bus) {
-        std::string problem = "the notification bus at " + devicefs::resolve(kBusSocketPath).string()
-            + " is not running (" + error + ")";
+        const Error problem = bus.error().within("the notification bus at " + devicefs::resolve(kBusSocketPath).string()
+                                                 + " is not running");
         if (!m_failureLogged) {
             m_failureLogged = true;
-            nv::syslog::write("notify: " + problem + "; system-wide notifications are off");
+            nv::syslog::write("notify: " + problem.message + "; system-wide notifications are off");
         }
-        return Error{problem};
+        return problem;
     }
-    m_bus = std::move(bus);
+    m_bus = std::move(bus).value();
     m_failureLogged = false;
 
     std::vector<std::string> names;
@@ -103,7 +102,7 @@ Result<void> DarwinNotifyCenter::subscribeLocked(const std::string& name)
     sd_bus_slot* slot = nullptr;
     int r = sd_bus_add_match(m_bus.get(), &slot, matchRule(name).c_str(), &DarwinNotifyCenter::onSignal, this);
     if (r < 0)
-        return Error{"notify: cannot subscribe to \"" + name + "\": " + busErrorText(r)};
+        return busError(r, "notify: cannot subscribe to \"" + name + "\"");
     m_matches.emplace(name, SlotHandle(slot));
     return {};
 }
@@ -161,7 +160,7 @@ Result<void> DarwinNotifyCenter::post(const std::string& name)
     if (r >= 0)
         r = sd_bus_flush(m_bus.get());
     if (r < 0)
-        return Error{"notify: cannot post \"" + name + "\": " + busErrorText(r)};
+        return busError(r, "notify: cannot post \"" + name + "\"");
     return {};
 }
 
@@ -208,7 +207,7 @@ void DarwinNotifyCenter::processPending()
         }
         m_received = nullptr;
         if (r < 0) {
-            nv::syslog::write("notify: lost the notification bus: " + busErrorText(r));
+            nv::syslog::write(busError(r, "notify: lost the notification bus").message);
             disconnectLocked();
         }
     }

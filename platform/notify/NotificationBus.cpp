@@ -1,6 +1,7 @@
 #include "platform/notify/NotificationBus.h"
 
 #include "platform/foundation/DeviceFileSystem.h"
+#include "platform/foundation/SystemError.h"
 #include "platform/notify/SdBus.h"
 
 #include <fcntl.h>
@@ -14,7 +15,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -80,7 +80,7 @@ Result<void> writeFile(const fs::path& path, const std::string& text)
     out << text;
     out.close();
     if (!out)
-        return Error{"cannot write " + path.string()};
+        return Error{ErrorKind::IO, "cannot write " + path.string()};
     return {};
 }
 
@@ -140,13 +140,13 @@ Result<std::string> readAddressLine(int fd, pid_t daemon)
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
             ::kill(daemon, SIGKILL);
             waitForExit(daemon, kStopTimeoutMs);
-            return Error{"dbus-daemon did not start listening within 5 s"};
+            return Error{ErrorKind::IO, "dbus-daemon did not start listening within 5 s"};
         }
         char buffer[256];
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n <= 0) {
             ::waitpid(daemon, nullptr, 0);
-            return Error{"dbus-daemon exited at start: " + lastLogLine()};
+            return Error{ErrorKind::IO, "dbus-daemon exited at start: " + lastLogLine()};
         }
         line.append(buffer, static_cast<std::size_t>(n));
     }
@@ -176,7 +176,7 @@ Result<pid_t> spawnDaemon(const fs::path& config, const fs::path& log, int addre
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (r != 0)
-        return Error{std::string("cannot run dbus-daemon (package dbus-daemon): ") + std::strerror(r)};
+        return systemError(r, "cannot run dbus-daemon (package dbus-daemon)");
     return pid;
 }
 
@@ -190,24 +190,23 @@ std::string busAddress()
 Result<BusInfo> startBus()
 {
     if (auto running = busStatus(); running.ok())
-        return Error{"the notification bus is already running (pid " + std::to_string(running->pid) + ")"};
+        return Error{ErrorKind::Refused, "the notification bus is already running (pid " + std::to_string(running->pid) + ")"};
 
     const fs::path socket = devicefs::resolve(kBusSocketPath);
     if (socket.string().size() >= sizeof(sockaddr_un{}.sun_path))
-        return Error{"the device folder's path is too long for the bus socket: " + socket.string()};
+        return Error{ErrorKind::Refused, "the device folder's path is too long for the bus socket: " + socket.string()};
     std::error_code ec;
     fs::create_directories(socket.parent_path(), ec);
     if (ec)
-        return Error{"cannot create " + socket.parent_path().string() + ": " + ec.message()};
+        return systemError(ec, "cannot create " + socket.parent_path().string());
     removeRecords();
 
     const fs::path config = devicefs::resolve(kBusConfigPath);
-    if (auto written = writeFile(config, configText(socket)); !written)
-        return written.error();
+    NV_TRY(writeFile(config, configText(socket)));
 
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return Error{std::string("pipe: ") + std::strerror(errno)};
+        return systemError(errno, "pipe");
     auto spawned = spawnDaemon(config, devicefs::resolve(kBusLogPath), pipeFds[1]);
     ::close(pipeFds[1]);
     if (!spawned) {
@@ -219,16 +218,13 @@ Result<BusInfo> startBus()
     if (!address)
         return address.error();
 
-    std::string error;
-    if (!openBusClient(busAddress(), error)) {
+    if (auto client = openBusClient(busAddress()); !client) {
         ::kill(*spawned, SIGTERM);
         waitForExit(*spawned, kStopTimeoutMs);
-        return Error{"the new notification bus does not answer: " + error};
+        return Error{ErrorKind::IO, "the new notification bus does not answer: " + client.error().message};
     }
-    if (auto written = writeFile(devicefs::resolve(kBusPidPath), std::to_string(*spawned) + "\n"); !written)
-        return written.error();
-    if (auto written = writeFile(devicefs::resolve(kBusAddressPath), *address + "\n"); !written)
-        return written.error();
+    NV_TRY(writeFile(devicefs::resolve(kBusPidPath), std::to_string(*spawned) + "\n"));
+    NV_TRY(writeFile(devicefs::resolve(kBusAddressPath), *address + "\n"));
     return BusInfo{*spawned, *address};
 }
 
@@ -237,13 +233,13 @@ Result<void> stopBus()
     auto pid = recordedDaemon();
     if (!pid) {
         removeRecords();
-        return Error{"the notification bus is not running"};
+        return Error{ErrorKind::NotFound, "the notification bus is not running"};
     }
     ::kill(*pid, SIGTERM);
     if (!waitForExit(*pid, kStopTimeoutMs)) {
         ::kill(*pid, SIGKILL);
         if (!waitForExit(*pid, kStopTimeoutMs))
-            return Error{"the notification bus (pid " + std::to_string(*pid) + ") did not end"};
+            return Error{ErrorKind::IO, "the notification bus (pid " + std::to_string(*pid) + ") did not end"};
     }
     removeRecords();
     return {};
@@ -253,10 +249,10 @@ Result<BusInfo> busStatus()
 {
     auto pid = recordedDaemon();
     if (!pid)
-        return Error{"the notification bus is not running"};
-    std::string error;
-    if (!openBusClient(busAddress(), error))
-        return Error{"the notification bus (pid " + std::to_string(*pid) + ") does not answer: " + error};
+        return Error{ErrorKind::NotFound, "the notification bus is not running"};
+    if (auto client = openBusClient(busAddress()); !client)
+        return Error{ErrorKind::IO, "the notification bus (pid " + std::to_string(*pid) + ") does not answer: "
+                                        + client.error().message};
     std::string address = readFile(devicefs::resolve(kBusAddressPath));
     while (!address.empty() && address.back() == '\n')
         address.pop_back();

@@ -1,7 +1,8 @@
 #include "platform/notify/SdBus.h"
 
+#include "platform/foundation/SystemError.h"
+
 #include <cstdio>
-#include <cstring>
 
 namespace nv::notify {
 
@@ -39,19 +40,17 @@ std::string matchSafeText(std::string_view text)
     return safe;
 }
 
-std::string busErrorText(int negativeErrno)
+Error busError(int negativeErrno, std::string_view what)
 {
-    return std::strerror(-negativeErrno);
+    return systemError(-negativeErrno, what);
 }
 
-BusHandle openBusClient(const std::string& address, std::string& error)
+Result<BusHandle> openBusClient(const std::string& address)
 {
     sd_bus* raw = nullptr;
     int r = sd_bus_new(&raw);
-    if (r < 0) {
-        error = "sd_bus_new: " + busErrorText(r);
-        return nullptr;
-    }
+    if (r < 0)
+        return busError(r, "sd_bus_new");
     BusHandle bus(raw);
     const char* step = "set the address";
     if ((r = sd_bus_set_address(bus.get(), address.c_str())) >= 0) {
@@ -71,10 +70,8 @@ BusHandle openBusClient(const std::string& address, std::string& error)
         step = "be welcomed";
         r = sd_bus_get_unique_name(bus.get(), &uniqueName); // waits for the bus's answer
     }
-    if (r < 0) {
-        error = std::string("cannot ") + step + ": " + busErrorText(r);
-        return nullptr;
-    }
+    if (r < 0)
+        return busError(r, std::string("cannot ") + step);
     return bus;
 }
 

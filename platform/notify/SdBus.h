@@ -1,5 +1,7 @@
 #pragma once
-// Owning handles for sd-bus objects, and the text helpers the bus needs.
+// Owning handles for sd-bus objects, and the text and error helpers the bus needs.
+
+#include "platform/foundation/Result.h"
 
 #include <systemd/sd-bus.h>
 
@@ -24,11 +26,12 @@ std::string unixSocketAddress(std::string_view path);
 // `text` with every byte outside [A-Za-z0-9._-] written as %XX: safe to quote in a
 // match rule, where sd-bus and the bus daemon read backslashes differently.
 std::string matchSafeText(std::string_view text);
-// strerror for sd-bus's negative error codes.
-std::string busErrorText(int negativeErrno);
+// The error for a negative code sd-bus returned: "<what>: <reason>", its kind from
+// the errno value (a bus that is not there is NotFound).
+Error busError(int negativeErrno, std::string_view what);
 
 // Connects to the bus at `address` as a client and waits for its welcome, so a bus
-// that does not answer fails here. On failure returns nullptr and sets `error`.
-BusHandle openBusClient(const std::string& address, std::string& error);
+// that does not answer fails here.
+Result<BusHandle> openBusClient(const std::string& address);
 
 } // namespace nv::notify

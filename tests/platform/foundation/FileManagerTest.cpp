@@ -49,24 +49,37 @@ TEST_F(FileManagerTest, AtomicWriteReplacesTheFileWithANewOneAndLeavesNothingEls
     EXPECT_EQ(*nv::files::listFolder("/var/mobile/Library/Preferences"), std::vector<std::string>{"nivora"});
 }
 
-TEST_F(FileManagerTest, FailuresNameThePathAndKeepTheOldFile)
+TEST_F(FileManagerTest, FailuresNameThePathSayWhyAndKeepTheOldFile)
 {
     const std::string path = "/var/mobile/Library/Preferences/nivora";
     ASSERT_TRUE(nv::files::writeAtomically(path, bytes("kept")));
     auto missing = nv::files::read("/var/mobile/none");
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().message.find("/var/mobile/none"), std::string::npos) << missing.error().message;
+    EXPECT_EQ(missing.error().kind, nv::ErrorKind::NotFound);
+    EXPECT_EQ(nv::plist::readFile("/var/mobile/none").error().kind, nv::ErrorKind::NotFound);
+    EXPECT_EQ(nv::files::listFolder("/var/mobile/none").error().kind, nv::ErrorKind::NotFound);
+    makeFile("var/mobile/not-a-plist", "plain text");
+    auto malformed = nv::plist::readFile("/var/mobile/not-a-plist");
+    ASSERT_FALSE(malformed);
+    EXPECT_EQ(malformed.error().kind, nv::ErrorKind::Malformed);
+    EXPECT_EQ(malformed.error().message.rfind("/var/mobile/not-a-plist: ", 0), 0u) << malformed.error().message;
 
     if (::geteuid() != 0) { // root may write anywhere
         fs::permissions(root() / "var/mobile/Library/Preferences", fs::perms::owner_read | fs::perms::owner_exec);
         auto denied = nv::files::writeAtomically(path, bytes("lost"));
         fs::permissions(root() / "var/mobile/Library/Preferences", fs::perms::owner_all);
-        EXPECT_FALSE(denied);
+        ASSERT_FALSE(denied);
+        EXPECT_EQ(denied.error().kind, nv::ErrorKind::Refused);
     }
-    // A folder where the file should be cannot be replaced.
+    // A folder where the file should be can be neither replaced nor read.
     fs::create_directories(root() / "var/folder");
-    EXPECT_FALSE(nv::files::writeAtomically("/var/folder", bytes("x")));
-    EXPECT_FALSE(nv::files::read("/var/folder"));
+    auto replaced = nv::files::writeAtomically("/var/folder", bytes("x"));
+    ASSERT_FALSE(replaced);
+    EXPECT_EQ(replaced.error().kind, nv::ErrorKind::IO);
+    auto read = nv::files::read("/var/folder");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().kind, nv::ErrorKind::IO);
     auto content = nv::files::read(path);
     EXPECT_EQ(std::string(content->begin(), content->end()), "kept");
 }

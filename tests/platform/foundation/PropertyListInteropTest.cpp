@@ -45,6 +45,50 @@ TEST_F(PropertyListInterop, PlistlibReadsOurFilesAndRewritesThemByteForByte)
         << "plistlib writes the same XML bytes for the same values";
 }
 
+// Text that XML cannot hold as it is, in keys and values: what XML can escape comes
+// back unchanged, what XML 1.0 cannot carry at all comes back as U+FFFD, and the rest
+// of the file is kept. plistlib's reading is taken back through its binary form,
+// which holds any text.
+TEST_F(PropertyListInterop, PlistlibReadsAwkwardTextAsWeDo)
+{
+    struct Case { const char* what; std::string written; std::string read; };
+    const Case cases[] = {
+        {"carriage returns", "a\r\nb\rc", "a\r\nb\rc"},
+        {"tab and line feed", "\ta\nb\t", "\ta\nb\t"},
+        {"end of a CDATA section", "]]>", "]]>"},
+        {"delete and a C1 control", "\x7f\u0085", "\x7f\u0085"},
+        {"outside the BMP", "\U0001F600", "\U0001F600"},
+        {"control characters", "a\x01" "b\x1b", "a\uFFFDb\uFFFD"},
+        {"NUL", std::string("a\0b", 3), "a\uFFFDb"},
+        {"noncharacters", "\uFFFE\uFFFF", "\uFFFD\uFFFD"},
+        {"bytes that are not UTF-8", "ok \xff\xed\xa0\x80", "ok \uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    auto key = [](const Case& c, const std::string& text) { return std::string(c.what) + ": " + text; };
+    Dictionary written;
+    for (const auto& c : cases)
+        written.set(key(c, c.written), c.written);
+    const std::string path = "/var/mobile/Library/Preferences/awkward";
+    ASSERT_TRUE(writeFile(path, written));
+
+    auto redump = python({"redump", machinePath(path), machinePath("/awkward.binary"), "binary"});
+    ASSERT_EQ(redump.exitCode, 0) << redump.errors;
+    auto theirs = readFile("/awkward.binary");
+    auto ours = readFile(path);
+    ASSERT_TRUE(theirs) << theirs.error().message;
+    ASSERT_TRUE(ours) << ours.error().message;
+    const std::pair<const char*, const Dictionary*> readers[] = {
+        {"plistlib", theirs->dictionary()}, {"our reader", ours->dictionary()}};
+    for (const auto& [reader, read] : readers) {
+        ASSERT_NE(read, nullptr) << reader;
+        EXPECT_EQ(read->size(), std::size(cases)) << reader;
+        for (const auto& c : cases) {
+            const Value* value = read->find(key(c, c.read));
+            ASSERT_NE(value, nullptr) << reader << ": " << c.what;
+            EXPECT_EQ(*value, Value(c.read)) << reader << ": " << c.what;
+        }
+    }
+}
+
 TEST_F(PropertyListInterop, WeReadWhatPlistlibWritesInBothForms)
 {
     for (const char* form : {"xml", "binary"}) {

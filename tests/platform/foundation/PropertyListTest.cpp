@@ -103,12 +103,80 @@ TEST(PropertyList, DamagedOrHostileInputIsAnErrorNotACrash)
         {"binary nested 100000 deep", chainOfArrays(100000, false)},
         {"XML nested 100000 deep", bytes(nestedXml(100000))},
     };
-    for (const auto& c : cases)
-        EXPECT_FALSE(parse(c.bytes)) << c.what;
+    for (const auto& c : cases) {
+        auto parsed = parse(c.bytes);
+        ASSERT_FALSE(parsed) << c.what;
+        EXPECT_EQ(parsed.error().kind, nv::ErrorKind::Malformed) << c.what;
+    }
 
     // Reasonable nesting still reads, in both forms.
     EXPECT_TRUE(parse(chainOfArrays(100, false)));
     EXPECT_TRUE(parse(bytesOf(nestedXml(100))));
+}
+
+// A carriage return reads back from its character reference, written in any of the
+// forms XML allows, and a reference inside a CDATA section stays the text it is.
+TEST(PropertyList, CarriageReturnReferencesReadAsCarriageReturnsExceptInCdata)
+{
+    struct Case { const char* xml; const char* text; };
+    const Case cases[] = {
+        {"<string>a&#13;b&#13;</string>", "a\rb\r"},
+        {"<string>&#xD;&#13;&#x0d;</string>", "\r\r\r"},
+        {"<string>a<![CDATA[&#13;]]>b&#13;</string>", "a&#13;b\r"},
+        {"<string>&#13;<![CDATA[x]]>&#13;<![CDATA[&#13;]]></string>", "\rx\r&#13;"},
+        {"<string><![CDATA[&#13;]]><![CDATA[&#13;]]>&#13;</string>", "&#13;&#13;\r"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = parse(bytesOf(std::string("<plist>") + c.xml + "</plist>"));
+        ASSERT_TRUE(parsed) << c.xml << ": " << parsed.error().message;
+        EXPECT_EQ(parsed->string() ? *parsed->string() : "(not text)", c.text) << c.xml;
+    }
+}
+
+std::string repeated(std::string_view text, int times)
+{
+    std::string out;
+    out.reserve(text.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// Markup that readers skip (comments, CDATA sections, processing instructions, the
+// document type) must not change the nesting the guard sees: closing tags hidden in
+// it would let a crafted file through to a reader that then runs out of stack, and
+// opening tags hidden in it would turn a shallow file away.
+TEST(PropertyList, MarkupThatReadersSkipDoesNotChangeTheNesting)
+{
+    constexpr int kDeep = 200000;
+    const std::string closers = repeated("</array>", kDeep);
+    const std::string deepArrays = repeated("<array>", kDeep) + repeated("</array>", kDeep);
+    struct Case { const char* what; std::string xml; };
+    const Case hostile[] = {
+        {"comment", "<plist><!--" + closers + "-->" + deepArrays + "</plist>"},
+        {"CDATA section", "<plist><array><string><![CDATA[" + closers + "]]></string>" + deepArrays + "</array></plist>"},
+        {"processing instruction", "<plist><?note " + closers + "?>" + deepArrays + "</plist>"},
+        {"document type", "<!DOCTYPE plist [" + closers + "]><plist>" + deepArrays + "</plist>"},
+        {"attribute holding \"/>\"", "<plist>" + repeated("<array a=\"/>\">", kDeep) + repeated("</array>", kDeep) + "</plist>"},
+        {"tag names cut by a NUL",
+         "<plist>" + repeated(std::string("<array\0>", 8), kDeep) + repeated(std::string("</array\0>", 9), kDeep) + "</plist>"},
+    };
+    for (const auto& c : hostile)
+        EXPECT_FALSE(parse(bytesOf(c.xml))) << c.what;
+
+    const std::string openers = repeated("<array>", 1000);
+    const Case shallow[] = {
+        {"comment", "<plist><!--" + openers + "--><array><string>a</string></array></plist>"},
+        {"CDATA section", "<plist><array><string><![CDATA[" + openers + "]]></string></array></plist>"},
+        {"processing instruction", "<plist><?note \"?>\" " + openers + "?><array><string>a</string></array></plist>"},
+        {"document type", "<!DOCTYPE plist [\"]>\"" + openers + "]><plist><array><string>a</string></array></plist>"},
+        {"attribute holding tags", "<plist><array a=\">" + openers + "\"><string>a</string></array></plist>"},
+    };
+    for (const auto& c : shallow) {
+        auto parsed = parse(bytesOf(c.xml));
+        ASSERT_TRUE(parsed) << c.what << ": " << parsed.error().message;
+        EXPECT_EQ(parsed->type(), Type::Array) << c.what;
+    }
 }
 
 TEST(PropertyList, DescriptionPrintsValuesAsTheirText)

@@ -4,8 +4,9 @@
   plist_interop.py write xml|binary FILE   writes the fixture with plistlib
   plist_interop.py check FILE              loads FILE with plistlib and compares it
                                            with the fixture: types, values, key order
-  plist_interop.py redump FILE OUT         loads FILE and writes it back as XML,
-                                           keeping the key order
+  plist_interop.py redump FILE OUT [xml|binary]
+                                           loads FILE and writes it back (XML unless
+                                           told), keeping the key order
 """
 import datetime
 import plistlib
@@ -54,11 +55,12 @@ def main(argv):
             print("plistlib read:\n%r\nexpected:\n%r" % (typed(loaded), typed(fixture())), file=sys.stderr)
             return 1
         return 0
-    if len(argv) == 4 and argv[1] == "redump":
+    if len(argv) in (4, 5) and argv[1] == "redump":
+        fmt = {"xml": plistlib.FMT_XML, "binary": plistlib.FMT_BINARY}[argv[4] if len(argv) == 5 else "xml"]
         with open(argv[2], "rb") as f:
             loaded = plistlib.load(f)
         with open(argv[3], "wb") as f:
-            plistlib.dump(loaded, f, fmt=plistlib.FMT_XML, sort_keys=False)
+            plistlib.dump(loaded, f, fmt=fmt, sort_keys=False)
         return 0
     print(__doc__, file=sys.stderr)
     return 2

@@ -152,6 +152,7 @@ TEST(SystemWideNotificationsWithoutABus, PostingFailsAtOnceWithOneClearLogLine)
         auto posted = center.post("noti_refreshLockScreen");
         ASSERT_FALSE(posted.ok());
         EXPECT_NE(posted.error().message.find("is not running"), std::string::npos) << posted.error().message;
+        EXPECT_EQ(posted.error().kind, nv::ErrorKind::NotFound) << posted.error().message;
     }
     const int marker = 0;
     EXPECT_FALSE(center.addObserver(&marker, "n", [](const std::string&) {}).ok());

@@ -31,6 +31,7 @@ TEST(NotificationBus, StartsAnswersReportsAndStops)
     auto again = nv::notify::startBus();
     ASSERT_FALSE(again.ok());
     EXPECT_EQ(again.error().message, "the notification bus is already running (pid " + std::to_string(started->pid) + ")");
+    EXPECT_EQ(again.error().kind, nv::ErrorKind::Refused);
 
     ASSERT_TRUE(nv::notify::stopBus().ok());
     EXPECT_NE(::kill(started->pid, 0), 0); // gone, not merely signalled
@@ -38,7 +39,10 @@ TEST(NotificationBus, StartsAnswersReportsAndStops)
     auto stopped = nv::notify::busStatus();
     ASSERT_FALSE(stopped.ok());
     EXPECT_EQ(stopped.error().message, "the notification bus is not running");
-    EXPECT_FALSE(nv::notify::stopBus().ok());
+    EXPECT_EQ(stopped.error().kind, nv::ErrorKind::NotFound);
+    auto stoppedAgain = nv::notify::stopBus();
+    ASSERT_FALSE(stoppedAgain.ok());
+    EXPECT_EQ(stoppedAgain.error().kind, nv::ErrorKind::NotFound);
 }
 
 TEST(NotificationBus, AStalePidFileOfAnotherProcessIsNotTakenForTheBus)
