@@ -47,11 +47,12 @@ public:
     std::string errorMessage() const;
     // kCMTimeInvalid until the item is ready.
     CMTime duration() const;
-    // The picture size in pixels; zero until ready and for media without video.
+    // The picture size in pixels as shown, after the turn its container asks for;
+    // zero until ready and for media without video.
     int presentationWidth() const;
     int presentationHeight() const;
 
-    // The picture at `time` scaled to width x height; an error while the item is not
+    // The picture at `time`, upright and scaled to width x height; an error while the item is not
     // ready or has no video. Any thread.
     nv::Result<std::shared_ptr<const nv::media::VideoFrame>> frameAt(const CMTime& time, int width, int height) const;
     // The work drawing has cost so far (pictures decoded and converted).

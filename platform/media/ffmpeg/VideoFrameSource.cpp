@@ -49,7 +49,7 @@ Result<std::shared_ptr<const VideoFrame>> VideoFrameSource::frameAt(const CMTime
     }
     if (m_converted && m_convertedSerial == m_pictureSerial && m_converted->width == width && m_converted->height == height)
         return m_converted;
-    auto converted = m_converter.convert(*m_current, width, height);
+    auto converted = m_converter.convert(*m_current, m_decoder->info().quarterTurns, width, height);
     if (!converted)
         return converted.error();
     ++m_counters.conversions;

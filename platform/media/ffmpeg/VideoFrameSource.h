@@ -29,7 +29,8 @@ public:
 
     const MediaInfo& info() const { return m_decoder->info(); }
 
-    // The picture shown at `time`, scaled to width x height. Safe from any thread.
+    // The picture shown at `time`, upright and scaled to width x height. Safe from
+    // any thread.
     Result<std::shared_ptr<const VideoFrame>> frameAt(const CMTime& time, int width, int height);
 
     FrameSourceCounters counters() const;

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh device folder and a virtual clock for each test, and the committed clips
-// copied into the device where a test wants them.
+// A fresh device folder and a virtual clock for each test, the committed clips copied
+// into the device where a test wants them, and clips made there with the ffmpeg command.
 
 #include "platform/dispatch/VirtualTime.h"
 #include "platform/foundation/DeviceFileSystem.h"
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -38,6 +39,33 @@ protected:
         const auto target = devicefs::resolve(devicePath);
         std::filesystem::create_directories(target.parent_path());
         std::filesystem::copy_file(clipPath(clip), target, std::filesystem::copy_options::overwrite_existing);
+        return devicePath;
+    }
+
+    // Makes a fifth of a second of a 64 x 32 picture, left half red and right half
+    // blue, at a device path, tagged with ffmpeg's "rotate" stream tag (0 writes no
+    // display matrix). On this ffmpeg the tag 270 writes the matrix a phone gives its
+    // portrait clips (a rotation of -90 degrees: shown turned a quarter clockwise, so
+    // red on top); 90 turns it the other way and 180 upside down.
+    std::string makeRedBlueClip(int rotateTag, const std::string& devicePath)
+    {
+        const std::string ffmpeg = "ffmpeg -hide_banner -loglevel error -y ";
+        const auto plain = devicefs::resolve("/var/tmp/red-blue.mp4"); // encoded once per test
+        if (!std::filesystem::exists(plain)) {
+            std::filesystem::create_directories(plain.parent_path());
+            const std::string encode = ffmpeg
+                + "-f lavfi -i color=c=red:size=32x32:rate=30:duration=0.2 "
+                  "-f lavfi -i color=c=blue:size=32x32:rate=30:duration=0.2 "
+                  "-filter_complex '[0:v][1:v]hstack[v]' -map '[v]' -c:v libx264 -pix_fmt yuv420p '"
+                + plain.string() + "'";
+            EXPECT_EQ(std::system(encode.c_str()), 0) << encode;
+        }
+        // This ffmpeg honours the tag when it copies a stream, not when it encodes one.
+        const auto target = devicefs::resolve(devicePath);
+        std::filesystem::create_directories(target.parent_path());
+        const std::string tag = ffmpeg + "-i '" + plain.string() + "' -c copy -metadata:s:v:0 rotate="
+            + std::to_string(rotateTag) + " '" + target.string() + "'";
+        EXPECT_EQ(std::system(tag.c_str()), 0) << tag;
         return devicePath;
     }
 

@@ -4,6 +4,7 @@
 #include "platform/media/PHImageManager.h"
 #include "tests/platform/media/MediaFixture.h"
 
+#include <array>
 #include <mutex>
 #include <thread>
 
@@ -156,6 +157,32 @@ TEST_F(PhotoLibraryTest, ThumbnailsAreTheFirstPictureAsJpegOrNothing)
     EXPECT_EQ(std::string(data[1]->begin(), data[1]->end()), "\xFF\xD8 picture bytes");
     EXPECT_FALSE(data[2]); // in the cloud
     EXPECT_TRUE(data[3]);
+}
+
+TEST_F(PhotoLibraryTest, APortraitPhoneClipGetsAnUprightThumbnail)
+{
+    const std::string path = makeRedBlueClip(270, "/var/mobile/Media/DCIM/100APPLE/IMG_0005.MOV");
+    ASSERT_TRUE(nv::device::addToPhotoCatalogue(PhotoKind::Video, path, PhotoStorage::OnDevice));
+    auto videos = PHAsset::fetchAssetsWithMediaType(PHAssetMediaTypeVideo, nullptr);
+    ASSERT_EQ(videos->lastObject()->record().path, path);
+    std::optional<nv::Bytes> jpeg;
+    PHImageManager::defaultManager()->requestImageDataForAsset(videos->lastObject(), nullptr,
+        [&](std::optional<nv::Bytes> bytes, const std::string&, int, const PHInfoDictionary&) { jpeg = std::move(bytes); });
+    time.drainBackgroundQueues();
+    ASSERT_TRUE(jpeg);
+    auto thumbnail = nv::imagecodecs::decodeJpeg(*jpeg);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->width, 32);
+    EXPECT_EQ(thumbnail->height, 64);
+    // Stored with red on the left; shown a quarter turn clockwise, red is on top.
+    const auto pixel = [&](int x, int y) {
+        const uint8_t* bgra = thumbnail->pixels.data() + (y * thumbnail->width + x) * 4;
+        return std::array<int, 4>{bgra[0], bgra[1], bgra[2], bgra[3]};
+    };
+    EXPECT_GT(pixel(16, 16)[2], 200);
+    EXPECT_LT(pixel(16, 16)[0], 60);
+    EXPECT_GT(pixel(16, 48)[0], 200);
+    EXPECT_LT(pixel(16, 48)[2], 60);
 }
 
 } // namespace

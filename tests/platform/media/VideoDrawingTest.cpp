@@ -3,6 +3,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -79,6 +81,44 @@ TEST_F(VideoDrawingTest, DrawsThePictureAtThePlayersTimeAndRedrawsAPausedOneForF
     for (int i = 0; i < 10; ++i)
         canvas.draw(player.get(), AVLayerVideoGravityResizeAspectFill);
     EXPECT_EQ(player->currentItem()->decodedPictureCount(), decoded);
+}
+
+TEST_F(VideoDrawingTest, ATurnedClipIsShownUprightAndReportsItsShownSize)
+{
+    // Stored 64 x 32, left half red and right half blue; drawn stretched over the
+    // canvas, so each quadrant shows which colour the turn put there.
+    enum Colour { Red, Blue };
+    struct Case { int rotateTag; int width, height; Colour topLeft, topRight, bottomLeft, bottomRight; };
+    const Case cases[] = {
+        {0, 64, 32, Red, Blue, Red, Blue},
+        {270, 32, 64, Red, Red, Blue, Blue}, // a phone's portrait clip: a quarter clockwise
+        {90, 32, 64, Blue, Blue, Red, Red},
+        {180, 64, 32, Blue, Red, Blue, Red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("rotate tag " + std::to_string(c.rotateTag));
+        const std::string path = makeRedBlueClip(c.rotateTag, "/var/mobile/Media/turned-" + std::to_string(c.rotateTag) + ".mp4");
+        auto player = AVPlayer::playerWithURL(NSURL::URLWithString("file://" + path));
+        time.runPending();
+        ASSERT_EQ(player->currentItem()->status(), AVPlayerItemStatusReadyToPlay) << player->currentItem()->errorMessage();
+        EXPECT_EQ(player->currentItem()->presentationWidth(), c.width);
+        EXPECT_EQ(player->currentItem()->presentationHeight(), c.height);
+
+        Canvas canvas;
+        canvas.draw(player.get(), AVLayerVideoGravityResize);
+        const std::pair<std::array<int, 4>, Colour> quadrants[] = {
+            {canvas.pixel(50, 25), c.topLeft},
+            {canvas.pixel(150, 25), c.topRight},
+            {canvas.pixel(50, 75), c.bottomLeft},
+            {canvas.pixel(150, 75), c.bottomRight},
+        };
+        for (const auto& [pixel, colour] : quadrants) {
+            const int expected = colour == Red ? 2 : 0; // byte of the colour in B, G, R, A
+            const int other = colour == Red ? 0 : 2;
+            EXPECT_GT(pixel[expected], 200) << "B " << pixel[0] << " R " << pixel[2];
+            EXPECT_LT(pixel[other], 60) << "B " << pixel[0] << " R " << pixel[2];
+        }
+    }
 }
 
 TEST_F(VideoDrawingTest, AnUnplayablePlayerDrawsNothing)
