@@ -44,6 +44,16 @@ void turnTiled(const uint8_t* source, int width, int height, int sourceStride, u
 
 } // namespace
 
+PixelRect turnRect(const PixelRect& rect, int width, int height, int quarterTurns)
+{
+    switch (quarterTurns) {
+    case 1: return {height - rect.top - rect.height, rect.left, rect.height, rect.width};
+    case 2: return {width - rect.left - rect.width, height - rect.top - rect.height, rect.width, rect.height};
+    case 3: return {rect.top, width - rect.left - rect.width, rect.height, rect.width};
+    default: return rect;
+    }
+}
+
 void turnPixels(const uint8_t* source, int width, int height, int sourceStride, int quarterTurns,
     uint8_t* target, int targetStride)
 {

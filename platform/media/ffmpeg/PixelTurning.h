@@ -2,6 +2,8 @@
 // Turning 32-bit pixels by quarter turns, for videos whose container says to show the
 // stored picture turned (a phone stores its portrait clips sideways).
 
+#include "platform/media/ffmpeg/PictureWindow.h"
+
 #include <cstdint>
 
 namespace nv::media {
@@ -11,6 +13,10 @@ constexpr bool swapsSides(int quarterTurns)
 {
     return quarterTurns % 2 != 0;
 }
+
+// Where `rect` of a width x height picture lies once the picture is turned clockwise
+// by `quarterTurns` (0 to 3).
+PixelRect turnRect(const PixelRect& rect, int width, int height, int quarterTurns);
 
 // Copies the width x height pixels of `source` into `target` turned clockwise by
 // `quarterTurns` (1 to 3). The target is height x width for odd turns.

@@ -68,7 +68,7 @@ Result<std::vector<uint8_t>> firstPictureAsJpeg(const std::filesystem::path& vid
         return Error{"the video has no picture: " + videoPath.string()};
     // Through the player's own conversion, so that a clip stored turned is upright.
     const MediaInfo& info = (*decoder)->info();
-    auto upright = FrameConverter().convert(*picture, info.quarterTurns, info.width, info.height);
+    auto upright = FrameConverter().convert(*picture, info.quarterTurns, PictureWindow::whole(info.width, info.height));
     if (!upright)
         return upright.error();
     auto fullRange = toFullRangeYuv(**upright);

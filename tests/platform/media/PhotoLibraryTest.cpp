@@ -4,7 +4,6 @@
 #include "platform/media/PHImageManager.h"
 #include "tests/platform/media/MediaFixture.h"
 
-#include <array>
 #include <mutex>
 #include <thread>
 
@@ -161,7 +160,7 @@ TEST_F(PhotoLibraryTest, ThumbnailsAreTheFirstPictureAsJpegOrNothing)
 
 TEST_F(PhotoLibraryTest, APortraitPhoneClipGetsAnUprightThumbnail)
 {
-    const std::string path = makeRedBlueClip(270, "/var/mobile/Media/DCIM/100APPLE/IMG_0005.MOV");
+    const std::string path = makeQuadrantClip(270, "/var/mobile/Media/DCIM/100APPLE/IMG_0005.MOV");
     ASSERT_TRUE(nv::device::addToPhotoCatalogue(PhotoKind::Video, path, PhotoStorage::OnDevice));
     auto videos = PHAsset::fetchAssetsWithMediaType(PHAssetMediaTypeVideo, nullptr);
     ASSERT_EQ(videos->lastObject()->record().path, path);
@@ -174,15 +173,12 @@ TEST_F(PhotoLibraryTest, APortraitPhoneClipGetsAnUprightThumbnail)
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->width, 32);
     EXPECT_EQ(thumbnail->height, 64);
-    // Stored with red on the left; shown a quarter turn clockwise, red is on top.
-    const auto pixel = [&](int x, int y) {
+    // Shown a quarter turn clockwise: the stored left column (red over lime) is on top.
+    const auto colour = [&](int x, int y) {
         const uint8_t* bgra = thumbnail->pixels.data() + (y * thumbnail->width + x) * 4;
-        return std::array<int, 4>{bgra[0], bgra[1], bgra[2], bgra[3]};
+        return quadrantColour(bgra[0], bgra[1], bgra[2]);
     };
-    EXPECT_GT(pixel(16, 16)[2], 200);
-    EXPECT_LT(pixel(16, 16)[0], 60);
-    EXPECT_GT(pixel(16, 48)[0], 200);
-    EXPECT_LT(pixel(16, 48)[2], 60);
+    EXPECT_EQ(std::string({colour(8, 16), colour(24, 16), colour(8, 48), colour(24, 48)}), "GRWB");
 }
 
 } // namespace
