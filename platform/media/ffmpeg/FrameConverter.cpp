@@ -15,7 +15,8 @@ namespace nv::media {
 namespace {
 
 // Rows aligned for the scaler's vector code (av_malloc aligns the start); still a
-// valid Cairo stride, which only has to be a multiple of 4.
+// valid Cairo stride, which only has to be a multiple of 4. The row of an odd width
+// (4 bytes past a multiple of 8) so always has room for one more pixel.
 constexpr int kRowAlignment = 64;
 
 Result<void> allocatePixels(VideoFrame& frame, int width, int height)
@@ -64,10 +65,11 @@ Result<std::shared_ptr<const VideoFrame>> FrameConverter::convert(const AVFrame&
         turnRect(window.visible, window.fullWidth, window.fullHeight, undo)};
     const PictureCut cut = cutFor(picture.width, picture.height, format->log2_chroma_w, format->log2_chroma_h, stored);
 
-    auto frame = std::make_shared<VideoFrame>();
     const PixelRect shown = turnRect(cut.scaled, stored.fullWidth, stored.fullHeight, quarterTurns);
-    if (auto allocated = allocatePixels(*frame, shown.width, shown.height); !allocated)
-        return allocated.error();
+    auto fresh = frameToFill(shown.width, shown.height);
+    if (!fresh)
+        return fresh.error();
+    std::shared_ptr<VideoFrame> frame = std::move(fresh).value();
     frame->left = shown.left;
     frame->top = shown.top;
     if (quarterTurns == 0) {
@@ -84,6 +86,19 @@ Result<std::shared_ptr<const VideoFrame>> FrameConverter::convert(const AVFrame&
     turnPixels(m_unturned.pixels.get(), m_unturned.width, m_unturned.height, m_unturned.stride, quarterTurns,
         frame->pixels.get(), frame->stride);
     return std::shared_ptr<const VideoFrame>(std::move(frame));
+}
+
+Result<std::shared_ptr<VideoFrame>> FrameConverter::frameToFill(int width, int height)
+{
+    // Nobody else holding the last frame means nobody reads its pixels any more;
+    // filling it again spares the system mapping and clearing fresh pages each time.
+    if (m_last && m_last.use_count() == 1 && m_last->width == width && m_last->height == height)
+        return m_last;
+    auto frame = std::make_shared<VideoFrame>();
+    if (auto allocated = allocatePixels(*frame, width, height); !allocated)
+        return allocated.error();
+    m_last = frame;
+    return frame;
 }
 
 Result<void> FrameConverter::scaleCut(const AVFrame& picture, const PixelRect& source, VideoFrame& target)
@@ -105,8 +120,12 @@ Result<void> FrameConverter::scale(const AVFrame& picture, VideoFrame& target)
 {
     // AV_PIX_FMT_RGB32 is 32-bit ARGB in native byte order, which is Cairo's ARGB32.
     // Video has no transparency, so the opaque pixels are already premultiplied.
+    // The scaler's vector code only serves even output widths: an odd width runs
+    // about five times slower. It is scaled one column wider into the row padding
+    // (an odd width never fills its aligned row), and that column is left unused.
+    const int scaledWidth = target.width + target.width % 2;
     m_scaler.reset(sws_getCachedContext(m_scaler.release(), picture.width, picture.height,
-        static_cast<AVPixelFormat>(picture.format), target.width, target.height, AV_PIX_FMT_RGB32,
+        static_cast<AVPixelFormat>(picture.format), scaledWidth, target.height, AV_PIX_FMT_RGB32,
         SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m_scaler)
         return Error{"no conversion from pixel format " + std::to_string(picture.format) + " to 32-bit RGB"};

@@ -49,6 +49,7 @@ Result<std::shared_ptr<const VideoFrame>> VideoFrameSource::frameAt(const CMTime
     }
     if (m_converted && m_convertedSerial == m_pictureSerial && m_convertedWindow == window)
         return m_converted;
+    m_converted.reset(); // its memory can take the new picture once drawing has let go of it too
     auto converted = m_converter.convert(*m_current, m_decoder->info().quarterTurns, window);
     if (!converted)
         return converted.error();

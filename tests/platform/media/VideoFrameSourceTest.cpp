@@ -48,14 +48,39 @@ TEST(VideoFrameSource, PixelsAreOpaqueBgraInCairoOrderAndFollowTheTime)
     EXPECT_GE((*red)->stride, 64 * 4);
     EXPECT_EQ((*red)->stride % 4, 0);
 
-    auto blue = source->frameAt(millis(750), whole(32, 16));
+    auto blue = source->frameAt(millis(750), whole(33, 17)); // an odd width is scaled one wider
     ASSERT_TRUE(blue);
-    const Pixel b = centre(**blue);
-    EXPECT_GT(b.b, 200);
-    EXPECT_LT(b.r, 60);
-    EXPECT_EQ(b.a, 255);
-    EXPECT_EQ((*blue)->width, 32);
-    EXPECT_EQ((*blue)->height, 16);
+    for (const int x : {0, 16, 32}) {
+        const uint8_t* p = (*blue)->pixels.get() + 8 * (*blue)->stride + x * 4;
+        EXPECT_GT(p[0], 200) << x;
+        EXPECT_LT(p[2], 60) << x;
+        EXPECT_EQ(p[3], 255) << x;
+    }
+    EXPECT_EQ((*blue)->width, 33);
+    EXPECT_EQ((*blue)->height, 17);
+}
+
+TEST(VideoFrameSource, AFrameStillHeldKeepsItsPixelsAndAReleasedOneIsFilledAgain)
+{
+    auto source = openClip("red-then-blue.mp4");
+    ASSERT_TRUE(source);
+    auto red = source->frameAt(millis(100), whole(64, 64));
+    ASSERT_TRUE(red);
+    const uint8_t* redPixels = (*red)->pixels.get();
+    auto blue = source->frameAt(millis(600), whole(64, 64));
+    ASSERT_TRUE(blue);
+    EXPECT_NE((*blue)->pixels.get(), redPixels);
+    EXPECT_GT(centre(**red).r, 200) << "a frame still held was written over";
+    EXPECT_GT(centre(**blue).b, 200);
+
+    // Once nobody holds the blue frame, the next picture goes into its memory.
+    const uint8_t* bluePixels = (*blue)->pixels.get();
+    blue = nv::Error{"released"};
+    auto later = source->frameAt(millis(700), whole(64, 64));
+    ASSERT_TRUE(later);
+    EXPECT_EQ((*later)->pixels.get(), bluePixels);
+    EXPECT_GT(centre(**later).b, 200);
+    EXPECT_GT(centre(**red).r, 200);
 }
 
 TEST(VideoFrameSource, RedrawingTheSamePictureCostsNothingAndEachNewPictureOneDecode)
