@@ -22,8 +22,7 @@ bool headerCarriesCodecParameters(const AVFormatContext& format)
 
 bool videoParametersKnown(const AVCodecParameters& parameters)
 {
-    return parameters.codec_id != AV_CODEC_ID_NONE && parameters.width > 0 && parameters.height > 0
-        && parameters.format != AV_PIX_FMT_NONE;
+    return parameters.codec_id != AV_CODEC_ID_NONE && parameters.width > 0 && parameters.height > 0;
 }
 
 // The stream's display matrix (a phone records portrait clips sideways and says so

@@ -27,8 +27,9 @@ struct MediaContainer {
 
 // Opens a local file (a machine path, not a URL). Only the file protocol is allowed,
 // so a crafted name cannot make the demuxer reach the network or other files.
-// MP4 and QuickTime headers carry the codec parameters, so those files are not
-// scanned further; other containers are probed for their stream parameters.
+// MP4 and QuickTime headers carry the codec and picture size, so those files are
+// not scanned further (the decoder finds the pixel format in the first picture);
+// other containers are probed for their stream parameters.
 Result<MediaContainer> openMediaContainer(const std::filesystem::path& path);
 
 } // namespace nv::media
