@@ -98,7 +98,7 @@ std::shared_ptr<UIView> makeImageView(const UIBoardItemModel& item, const CGRect
     imageView->setAlpha(number(item.alpha));
     imageView->layer()->setBorderColor(colour(item.borderColorStr));
     const std::string& encoded = text(item.imageBase64Str);
-    if (nv::text::utf16Length(encoded) >= kMinimumUsableLength) {
+    if (nv::text::utf16LengthReaches(encoded, kMinimumUsableLength)) {
         // Bytes that make no picture still give the view an (empty) image.
         auto image = UIToolManager::base64ToImage(encoded);
         imageView->setImage(image ? image : UIImage::empty());
@@ -185,7 +185,7 @@ void OrloModelManager::buildItems(const UIBoardModel& board, UIView& boardView, 
             videoView->setAlpha(number(item.alpha));
             videoView->layer()->setBorderColor(colour(item.borderColorStr));
             const std::string& url = text(item.videoUrl);
-            if (nv::text::utf16Length(url) >= kMinimumUsableLength) {
+            if (nv::text::utf16LengthReaches(url, kMinimumUsableLength)) {
                 auto player = AVPlayer::playerWithPlayerItem(AVPlayerItem::playerItemWithURL(NSURL::URLWithString(url)));
                 if (UIDevice::currentDevice()->systemVersionNumber() >= 12.0)
                     player->setPreventsDisplaySleepDuringVideoPlayback(false);

@@ -53,21 +53,37 @@ std::string encode(std::span<const std::uint8_t> bytes, LineBreaks lineBreaks)
 
 std::optional<Bytes> decode(std::string_view text)
 {
-    Bytes bytes;
-    bytes.reserve(text.size() * 3 / 4);
+    Bytes bytes(text.size() / 4 * 3 + 3);
+    std::uint8_t* out = bytes.data();
+    auto putGroup = [&out](std::uint32_t group) {
+        out[0] = static_cast<std::uint8_t>(group >> 16);
+        out[1] = static_cast<std::uint8_t>(group >> 8);
+        out[2] = static_cast<std::uint8_t>(group);
+        out += 3;
+    };
+    const auto value = [](char c) { return kDecoding[static_cast<unsigned char>(c)]; };
     std::uint32_t group = 0;
     int count = 0;
-    for (char c : text) {
+    for (size_t i = 0; i < text.size();) {
+        // Text is mostly whole groups of four alphabet characters: take those at once.
+        // Any other character (a line break, "=") is left to the careful path below.
+        if (count == 0 && i + 4 <= text.size()) {
+            const int a = value(text[i]), b = value(text[i + 1]), c = value(text[i + 2]), d = value(text[i + 3]);
+            if ((a | b | c | d) >= 0) {
+                putGroup(static_cast<std::uint32_t>((a << 18) | (b << 12) | (c << 6) | d));
+                i += 4;
+                continue;
+            }
+        }
+        const char c = text[i++];
         if (c == '=')
             break;
-        int value = kDecoding[static_cast<unsigned char>(c)];
-        if (value < 0)
+        const int v = value(c);
+        if (v < 0)
             continue;
-        group = (group << 6) | static_cast<std::uint32_t>(value);
+        group = (group << 6) | static_cast<std::uint32_t>(v);
         if (++count == 4) {
-            bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-            bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-            bytes.push_back(static_cast<std::uint8_t>(group));
+            putGroup(group);
             group = 0;
             count = 0;
         }
@@ -75,11 +91,12 @@ std::optional<Bytes> decode(std::string_view text)
     if (count == 1)
         return std::nullopt;
     if (count == 2) {
-        bytes.push_back(static_cast<std::uint8_t>(group >> 4));
+        *out++ = static_cast<std::uint8_t>(group >> 4);
     } else if (count == 3) {
-        bytes.push_back(static_cast<std::uint8_t>(group >> 10));
-        bytes.push_back(static_cast<std::uint8_t>(group >> 2));
+        *out++ = static_cast<std::uint8_t>(group >> 10);
+        *out++ = static_cast<std::uint8_t>(group >> 2);
     }
+    bytes.resize(static_cast<size_t>(out - bytes.data()));
     return bytes;
 }
 

@@ -166,6 +166,14 @@ size_t utf16Length(std::string_view text)
     return units;
 }
 
+bool utf16LengthReaches(std::string_view text, size_t units)
+{
+    size_t counted = 0;
+    for (size_t i = 0; i < text.size() && counted < units;)
+        counted += decodeOne(text, i) > 0xffff ? 2 : 1;
+    return counted >= units;
+}
+
 std::u16string toUtf16(std::string_view text)
 {
     std::u16string units;

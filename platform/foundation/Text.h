@@ -40,6 +40,8 @@ std::string fromBool(bool value);
 // per character, two for characters outside the Basic Multilingual Plane. A byte
 // that is not part of valid UTF-8 counts as one unit.
 size_t utf16Length(std::string_view text);
+// Whether utf16Length(text) >= units, reading the text only as far as that takes.
+bool utf16LengthReaches(std::string_view text, size_t units);
 // The text as UTF-16 code units (invalid bytes become U+FFFD).
 std::u16string toUtf16(std::string_view text);
 // Decodes the UTF-8 sequence at text[at]: returns its code point and moves `at`

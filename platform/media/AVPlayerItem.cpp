@@ -120,7 +120,7 @@ int AVPlayerItem::presentationHeight() const
     return m_height;
 }
 
-nv::Result<std::shared_ptr<const nv::media::VideoFrame>> AVPlayerItem::frameAt(const CMTime& time, int width, int height) const
+nv::Result<std::shared_ptr<const nv::media::VideoFrame>> AVPlayerItem::frameAt(const CMTime& time, const nv::media::PictureWindow& window) const
 {
     std::shared_ptr<nv::media::VideoFrameSource> frames;
     {
@@ -129,13 +129,19 @@ nv::Result<std::shared_ptr<const nv::media::VideoFrame>> AVPlayerItem::frameAt(c
     }
     if (!frames)
         return nv::Error{"the item has no picture to show"};
-    return frames->frameAt(time, width, height);
+    return frames->frameAt(time, window);
 }
 
 uint64_t AVPlayerItem::decodedPictureCount() const
 {
     std::lock_guard lock(m_lock);
     return m_frames ? m_frames->counters().decodedPictures : 0;
+}
+
+uint64_t AVPlayerItem::convertedPixelCount() const
+{
+    std::lock_guard lock(m_lock);
+    return m_frames ? m_frames->counters().convertedPixels : 0;
 }
 
 nv::Result<std::shared_ptr<AVPlayerItem::Loaded>> AVPlayerItem::loadMedia(const std::filesystem::path& path)

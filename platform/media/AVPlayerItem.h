@@ -8,6 +8,7 @@
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/Result.h"
 #include "platform/media/CMTime.h"
+#include "platform/media/ffmpeg/PictureWindow.h"
 #include "platform/media/ffmpeg/VideoFrame.h"
 #include "platform/objc/NSObject.h"
 
@@ -47,15 +48,18 @@ public:
     std::string errorMessage() const;
     // kCMTimeInvalid until the item is ready.
     CMTime duration() const;
-    // The picture size in pixels; zero until ready and for media without video.
+    // The picture size in pixels as shown, after the turn its container asks for;
+    // zero until ready and for media without video.
     int presentationWidth() const;
     int presentationHeight() const;
 
-    // The picture at `time` scaled to width x height; an error while the item is not
+    // The picture at `time`, upright and scaled to the window's full size, converted
+    // as far as it covers the window's visible part; an error while the item is not
     // ready or has no video. Any thread.
-    nv::Result<std::shared_ptr<const nv::media::VideoFrame>> frameAt(const CMTime& time, int width, int height) const;
-    // The work drawing has cost so far (pictures decoded and converted).
+    nv::Result<std::shared_ptr<const nv::media::VideoFrame>> frameAt(const CMTime& time, const nv::media::PictureWindow& window) const;
+    // The work drawing has cost so far.
     uint64_t decodedPictureCount() const;
+    uint64_t convertedPixelCount() const;
 
     // Called on the main run loop once the item is ready or has failed.
     void whenLoaded(std::function<void()> callback);

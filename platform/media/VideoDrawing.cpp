@@ -18,6 +18,67 @@ int devicePixels(double length)
     return std::clamp(static_cast<int>(std::lround(std::fabs(length))), 1, kMaximumPixels);
 }
 
+// The pixels are opaque: as RGB24 Cairo copies them instead of blending.
+void paintFrame(cairo_t* cr, const VideoFrame& frame, double x, double y)
+{
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        frame.pixels.get(), CAIRO_FORMAT_RGB24, frame.width, frame.height, frame.stride);
+    cairo_set_source_surface(cr, surface, x, y);
+    cairo_paint(cr);
+    cairo_surface_destroy(surface);
+}
+
+// Upright: the picture is scaled by the decoder to the device pixels it covers and
+// placed on whole device pixels, which makes drawing it a plain copy; only the part
+// inside the clip is converted.
+void drawUpright(cairo_t* cr, const AVPlayerItem& item, const CMTime& time, const CGRect& target)
+{
+    double left = target.origin.x;
+    double top = target.origin.y;
+    cairo_user_to_device(cr, &left, &top);
+    double width = target.size.width;
+    double height = target.size.height;
+    cairo_user_to_device_distance(cr, &width, &height);
+    const double originX = std::round(left);
+    const double originY = std::round(top);
+    const int fullWidth = devicePixels(width);
+    const int fullHeight = devicePixels(height);
+
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    cairo_user_to_device(cr, &clipLeft, &clipTop);
+    cairo_user_to_device(cr, &clipRight, &clipBottom);
+    const int visibleLeft = static_cast<int>(std::clamp(std::floor(clipLeft) - originX, 0.0, double(fullWidth)));
+    const int visibleTop = static_cast<int>(std::clamp(std::floor(clipTop) - originY, 0.0, double(fullHeight)));
+    const int visibleRight = static_cast<int>(std::clamp(std::ceil(clipRight) - originX, 0.0, double(fullWidth)));
+    const int visibleBottom = static_cast<int>(std::clamp(std::ceil(clipBottom) - originY, 0.0, double(fullHeight)));
+    if (visibleRight <= visibleLeft || visibleBottom <= visibleTop)
+        return;
+
+    const PictureWindow window{fullWidth, fullHeight,
+        {visibleLeft, visibleTop, visibleRight - visibleLeft, visibleBottom - visibleTop}};
+    auto frame = item.frameAt(time, window);
+    if (!frame)
+        return;
+    cairo_identity_matrix(cr);
+    paintFrame(cr, **frame, originX + (*frame)->left, originY + (*frame)->top);
+}
+
+// Turned or mirrored by the drawing's transform: the whole picture at the device
+// size it covers, placed by Cairo.
+void drawTransformed(cairo_t* cr, const AVPlayerItem& item, const CMTime& time, const CGRect& target)
+{
+    double width = target.size.width;
+    double height = target.size.height;
+    cairo_user_to_device_distance(cr, &width, &height);
+    auto frame = item.frameAt(time, PictureWindow::whole(devicePixels(width), devicePixels(height)));
+    if (!frame)
+        return;
+    cairo_translate(cr, target.origin.x, target.origin.y);
+    cairo_scale(cr, target.size.width / (*frame)->width, target.size.height / (*frame)->height);
+    paintFrame(cr, **frame, 0, 0);
+}
+
 } // namespace
 
 CGRect videoRect(const AVLayerVideoGravity& gravity, CGSize picture, const CGRect& bounds)
@@ -43,39 +104,16 @@ void drawPlayerPicture(cairo_t* cr, const CGRect& bounds, const AVLayerVideoGrav
         return;
     const CGRect target = videoRect(gravity, {double(item.presentationWidth()), double(item.presentationHeight())}, bounds);
 
-    double deviceWidth = target.size.width;
-    double deviceHeight = target.size.height;
-    cairo_user_to_device_distance(cr, &deviceWidth, &deviceHeight);
-    const int width = devicePixels(deviceWidth);
-    const int height = devicePixels(deviceHeight);
-    auto frame = item.frameAt(time, width, height);
-    if (!frame)
-        return;
-    const VideoFrame& picture = **frame;
-
-    // The pixels are opaque: as RGB24 Cairo copies them instead of blending.
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        picture.pixels.get(), CAIRO_FORMAT_RGB24, picture.width, picture.height, picture.stride);
     cairo_save(cr);
     cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
     cairo_clip(cr);
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
-    if (matrix.xy == 0 && matrix.yx == 0 && matrix.xx > 0 && matrix.yy > 0) {
-        // Upright: place the pixels 1:1 on whole device pixels, which is a plain copy.
-        double x = target.origin.x;
-        double y = target.origin.y;
-        cairo_user_to_device(cr, &x, &y);
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, surface, std::round(x), std::round(y));
-    } else {
-        cairo_translate(cr, target.origin.x, target.origin.y);
-        cairo_scale(cr, target.size.width / picture.width, target.size.height / picture.height);
-        cairo_set_source_surface(cr, surface, 0, 0);
-    }
-    cairo_paint(cr);
+    if (matrix.xy == 0 && matrix.yx == 0 && matrix.xx > 0 && matrix.yy > 0)
+        drawUpright(cr, item, time, target);
+    else
+        drawTransformed(cr, item, time, target);
     cairo_restore(cr);
-    cairo_surface_destroy(surface);
 }
 
 } // namespace nv::media

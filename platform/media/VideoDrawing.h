@@ -24,7 +24,8 @@ CGRect videoRect(const AVLayerVideoGravity& gravity, CGSize picture, const CGRec
 
 // Draws the player's picture at its current time, clipped to bounds. Draws nothing
 // for a player without a ready video. The picture is scaled by the decoder to the
-// device pixels it covers, so Cairo only copies it.
+// device pixels it covers, so Cairo only copies it, and only the part that shows
+// (inside bounds and the current clip) is converted.
 void drawPlayerPicture(cairo_t* cr, const CGRect& bounds, const AVLayerVideoGravity& gravity, const AVPlayer* player);
 
 } // namespace nv::media

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the tiny test clips committed beside this script (64 x 64 pixels, a few
-# kilobytes each), so that the tests never need the ffmpeg command. Run it again
+# kilobytes each), so that most tests need no ffmpeg command (the clips tagged with a
+# display turn are made by the tests themselves, see MediaFixture.h). Run it again
 # only to change the clips; the output is deterministic for a given ffmpeg build.
 set -euo pipefail
 cd "$(dirname "$0")"

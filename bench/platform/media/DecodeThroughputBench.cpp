@@ -34,7 +34,7 @@ double framePathRate(const std::filesystem::path& clip, bool convert)
     const int frames = kSeconds * kFramesPerSecond;
     for (int frame = 0; frame < frames; ++frame) {
         const CMTime time = CMTimeMake(frame, kFramesPerSecond);
-        auto picture = convert ? (*source)->frameAt(time, width, height) : (*source)->frameAt(time, 2, 2);
+        auto picture = (*source)->frameAt(time, convert ? nv::media::PictureWindow::whole(width, height) : nv::media::PictureWindow::whole(2, 2));
         benchmark::DoNotOptimize(picture);
     }
     return frames / secondsSince(start);

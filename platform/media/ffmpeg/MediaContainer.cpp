@@ -1,8 +1,15 @@
 #include "platform/media/ffmpeg/MediaContainer.h"
 
+#include "platform/media/ffmpeg/PixelTurning.h"
+
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <string>
+
+extern "C" {
+#include <libavutil/display.h>
+}
 
 namespace nv::media {
 namespace {
@@ -15,8 +22,23 @@ bool headerCarriesCodecParameters(const AVFormatContext& format)
 
 bool videoParametersKnown(const AVCodecParameters& parameters)
 {
-    return parameters.codec_id != AV_CODEC_ID_NONE && parameters.width > 0 && parameters.height > 0
-        && parameters.format != AV_PIX_FMT_NONE;
+    return parameters.codec_id != AV_CODEC_ID_NONE && parameters.width > 0 && parameters.height > 0;
+}
+
+// The stream's display matrix (a phone records portrait clips sideways and says so
+// there), rounded to whole quarter turns clockwise. A mirroring matrix is read as
+// its turn alone.
+int displayQuarterTurns(const AVStream& stream)
+{
+    const uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+    if (!matrix)
+        return 0;
+    // The library gives the angle counterclockwise, in [-180, 180].
+    const double counterclockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (std::isnan(counterclockwise))
+        return 0;
+    const long turns = std::lround(-counterclockwise / 90.0) % 4;
+    return static_cast<int>(turns < 0 ? turns + 4 : turns);
 }
 
 CMTime containerDuration(const AVFormatContext& format, int videoStream)
@@ -72,8 +94,11 @@ Result<MediaContainer> openMediaContainer(const std::filesystem::path& path)
     if (video >= 0 && videoParametersKnown(*format.streams[video]->codecpar)) {
         container.videoStream = video;
         info.hasVideo = true;
-        info.width = format.streams[video]->codecpar->width;
-        info.height = format.streams[video]->codecpar->height;
+        const AVStream& stream = *format.streams[video];
+        info.quarterTurns = displayQuarterTurns(stream);
+        const bool swapped = swapsSides(info.quarterTurns);
+        info.width = swapped ? stream.codecpar->height : stream.codecpar->width;
+        info.height = swapped ? stream.codecpar->width : stream.codecpar->height;
     }
     if (!info.hasVideo && !info.hasAudio)
         return Error{"no audio or video stream in " + name};

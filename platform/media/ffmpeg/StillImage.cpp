@@ -1,11 +1,12 @@
 #include "platform/media/ffmpeg/StillImage.h"
 
+#include "platform/media/ffmpeg/FrameConverter.h"
 #include "platform/media/ffmpeg/VideoDecoder.h"
 
 namespace nv::media {
 namespace {
 
-Result<FramePtr> toFullRangeYuv(const AVFrame& picture)
+Result<FramePtr> toFullRangeYuv(const VideoFrame& picture)
 {
     FramePtr converted(av_frame_alloc());
     converted->format = AV_PIX_FMT_YUVJ420P;
@@ -13,11 +14,13 @@ Result<FramePtr> toFullRangeYuv(const AVFrame& picture)
     converted->height = picture.height;
     if (av_frame_get_buffer(converted.get(), 0) < 0)
         return Error{"out of memory for a thumbnail"};
-    ScalerPtr scaler(sws_getContext(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format),
+    ScalerPtr scaler(sws_getContext(picture.width, picture.height, AV_PIX_FMT_RGB32,
         picture.width, picture.height, AV_PIX_FMT_YUVJ420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scaler)
         return Error{"no conversion of the picture for JPEG"};
-    sws_scale(scaler.get(), picture.data, picture.linesize, 0, picture.height, converted->data, converted->linesize);
+    const uint8_t* const source[4] = {picture.pixels.get(), nullptr, nullptr, nullptr};
+    const int sourceStride[4] = {picture.stride, 0, 0, 0};
+    sws_scale(scaler.get(), source, sourceStride, 0, picture.height, converted->data, converted->linesize);
     return converted;
 }
 
@@ -63,7 +66,12 @@ Result<std::vector<uint8_t>> firstPictureAsJpeg(const std::filesystem::path& vid
         return outcome.error();
     if (*outcome != DecodeOutcome::Picture)
         return Error{"the video has no picture: " + videoPath.string()};
-    auto fullRange = toFullRangeYuv(*picture);
+    // Through the player's own conversion, so that a clip stored turned is upright.
+    const MediaInfo& info = (*decoder)->info();
+    auto upright = FrameConverter().convert(*picture, info.quarterTurns, PictureWindow::whole(info.width, info.height));
+    if (!upright)
+        return upright.error();
+    auto fullRange = toFullRangeYuv(**upright);
     if (!fullRange)
         return fullRange.error();
     return encodeJpeg(**fullRange);

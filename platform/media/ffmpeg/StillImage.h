@@ -1,5 +1,5 @@
 #pragma once
-// A video's first picture as JPEG bytes, for thumbnails.
+// A video's first picture as JPEG bytes, upright, for thumbnails.
 
 #include "platform/foundation/Result.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// One converted picture: 32-bit pixels, premultiplied alpha, in Cairo's ARGB32
-// native order (B, G, R, A bytes on little-endian machines), rows of `stride` bytes.
+// One converted picture, or the part of it that shows: 32-bit pixels, premultiplied
+// alpha, in Cairo's ARGB32 native order (B, G, R, A bytes on little-endian
+// machines), rows of `stride` bytes.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,8 @@ struct PixelBufferFreer {
 };
 
 struct VideoFrame {
+    int left = 0; // where these pixels lie in the whole scaled picture
+    int top = 0;
     int width = 0;
     int height = 0;
     int stride = 0;

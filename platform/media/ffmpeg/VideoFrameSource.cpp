@@ -39,7 +39,7 @@ FrameSourceCounters VideoFrameSource::counters() const
     return m_counters;
 }
 
-Result<std::shared_ptr<const VideoFrame>> VideoFrameSource::frameAt(const CMTime& time, int width, int height)
+Result<std::shared_ptr<const VideoFrame>> VideoFrameSource::frameAt(const CMTime& time, const PictureWindow& window)
 {
     std::lock_guard lock(m_lock);
     if (auto shown = showPictureAt(m_decoder->ticksOf(time)); !shown) {
@@ -47,14 +47,17 @@ Result<std::shared_ptr<const VideoFrame>> VideoFrameSource::frameAt(const CMTime
         m_hasNext = false;
         return shown.error();
     }
-    if (m_converted && m_convertedSerial == m_pictureSerial && m_converted->width == width && m_converted->height == height)
+    if (m_converted && m_convertedSerial == m_pictureSerial && m_convertedWindow == window)
         return m_converted;
-    auto converted = m_converter.convert(*m_current, width, height);
+    m_converted.reset(); // its memory can take the new picture once drawing has let go of it too
+    auto converted = m_converter.convert(*m_current, m_decoder->info().quarterTurns, window);
     if (!converted)
         return converted.error();
-    ++m_counters.conversions;
     m_converted = std::move(converted).value();
     m_convertedSerial = m_pictureSerial;
+    m_convertedWindow = window;
+    ++m_counters.conversions;
+    m_counters.convertedPixels += static_cast<uint64_t>(m_converted->width) * static_cast<uint64_t>(m_converted->height);
     return m_converted;
 }
 

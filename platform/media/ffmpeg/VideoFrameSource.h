@@ -2,7 +2,7 @@
 // The pictures of a video by time, for drawing. It keeps the picture on screen and
 // the one after it, so asking again for a time inside the same picture costs
 // nothing, moving on to the next picture costs one decode, and only a jump back or
-// far ahead seeks. The converted pixels are kept until the picture or the size
+// far ahead seeks. The converted pixels are kept until the picture or the window
 // changes, so a paused video is drawn again without decoding or converting.
 
 #include "platform/foundation/Result.h"
@@ -19,6 +19,7 @@ namespace nv::media {
 struct FrameSourceCounters {
     uint64_t decodedPictures = 0;
     uint64_t conversions = 0;
+    uint64_t convertedPixels = 0;
     uint64_t seeks = 0;
 };
 
@@ -29,8 +30,10 @@ public:
 
     const MediaInfo& info() const { return m_decoder->info(); }
 
-    // The picture shown at `time`, scaled to width x height. Safe from any thread.
-    Result<std::shared_ptr<const VideoFrame>> frameAt(const CMTime& time, int width, int height);
+    // The picture shown at `time`, upright and scaled to the window's full size,
+    // converted only as far as it covers the window's visible part. Safe from any
+    // thread.
+    Result<std::shared_ptr<const VideoFrame>> frameAt(const CMTime& time, const PictureWindow& window);
 
     FrameSourceCounters counters() const;
 
@@ -54,6 +57,7 @@ private:
 
     std::shared_ptr<const VideoFrame> m_converted;
     uint64_t m_convertedSerial = 0;
+    PictureWindow m_convertedWindow;
     FrameSourceCounters m_counters;
 };
 

@@ -51,4 +51,21 @@ TEST(Base64, DecoderIgnoresCharactersOutsideTheAlphabet)
     EXPECT_EQ(nv::base64::decode("Zm9vY"), std::nullopt) << "one character cannot make a byte";
 }
 
+TEST(Base64, AStrayCharacterAnywhereInAGroupChangesNothing)
+{
+    nv::Bytes bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+    const std::string plain = nv::base64::encode(bytes, LineBreaks::None);
+    for (size_t at = 0; at <= 12; ++at) {
+        for (const char* stray : {"\n", "*", "\r\n", "  \t"}) {
+            std::string text = plain;
+            text.insert(at, stray);
+            EXPECT_EQ(nv::base64::decode(text), bytes) << "at " << at;
+        }
+    }
+    EXPECT_EQ(nv::base64::decode("Zm9v\nYg==Zm9v"), bytesOf("foob"));
+    EXPECT_EQ(nv::base64::decode("Zm9vY=Zm9v"), std::nullopt);
+}
+
 } // namespace

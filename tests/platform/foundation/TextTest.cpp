@@ -92,6 +92,8 @@ TEST(Text, Utf16LengthCountsCodeUnits)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(utf16Length(c.text), c.units) << c.text;
+        EXPECT_TRUE(utf16LengthReaches(c.text, c.units)) << c.text;
+        EXPECT_FALSE(utf16LengthReaches(c.text, c.units + 1)) << c.text;
         EXPECT_EQ(toUtf16(c.text).size(), c.units) << c.text;
     }
     EXPECT_EQ(toUtf16("a\xF0\x9F\x98\x80"), (std::u16string{u'a', 0xd83d, 0xde00}));

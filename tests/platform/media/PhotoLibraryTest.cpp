@@ -158,4 +158,27 @@ TEST_F(PhotoLibraryTest, ThumbnailsAreTheFirstPictureAsJpegOrNothing)
     EXPECT_TRUE(data[3]);
 }
 
+TEST_F(PhotoLibraryTest, APortraitPhoneClipGetsAnUprightThumbnail)
+{
+    const std::string path = makeQuadrantClip(270, "/var/mobile/Media/DCIM/100APPLE/IMG_0005.MOV");
+    ASSERT_TRUE(nv::device::addToPhotoCatalogue(PhotoKind::Video, path, PhotoStorage::OnDevice));
+    auto videos = PHAsset::fetchAssetsWithMediaType(PHAssetMediaTypeVideo, nullptr);
+    ASSERT_EQ(videos->lastObject()->record().path, path);
+    std::optional<nv::Bytes> jpeg;
+    PHImageManager::defaultManager()->requestImageDataForAsset(videos->lastObject(), nullptr,
+        [&](std::optional<nv::Bytes> bytes, const std::string&, int, const PHInfoDictionary&) { jpeg = std::move(bytes); });
+    time.drainBackgroundQueues();
+    ASSERT_TRUE(jpeg);
+    auto thumbnail = nv::imagecodecs::decodeJpeg(*jpeg);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->width, 32);
+    EXPECT_EQ(thumbnail->height, 64);
+    // Shown a quarter turn clockwise: the stored left column (red over lime) is on top.
+    const auto colour = [&](int x, int y) {
+        const uint8_t* bgra = thumbnail->pixels.data() + (y * thumbnail->width + x) * 4;
+        return quadrantColour(bgra[0], bgra[1], bgra[2]);
+    };
+    EXPECT_EQ(std::string({colour(8, 16), colour(24, 16), colour(8, 48), colour(24, 48)}), "GRWB");
+}
+
 } // namespace
