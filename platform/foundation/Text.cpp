@@ -170,7 +170,7 @@ bool utf16LengthReaches(std::string_view text, size_t units)
 {
     size_t counted = 0;
     for (size_t i = 0; i < text.size() && counted < units;)
-        counted += decodeOne(text, i) > 0xffff ? 2 : 1;
+        counted += decodeUtf8(text, i) > 0xffff ? 2 : 1;
     return counted >= units;
 }
 
