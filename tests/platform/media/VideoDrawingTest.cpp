@@ -70,7 +70,7 @@ protected:
     {
         const std::string path = makeQuadrantClip(clip.rotateTag, "/var/mobile/Media/turned-" + std::to_string(clip.rotateTag) + ".mp4");
         auto player = AVPlayer::playerWithURL(NSURL::URLWithString("file://" + path));
-        time.runPending();
+        time.runUntilIdle();
         EXPECT_EQ(player->currentItem()->status(), AVPlayerItemStatusReadyToPlay) << player->currentItem()->errorMessage();
         return player;
     }
