@@ -57,6 +57,8 @@ public:
     // "F6DB94": two upper-case hexadecimal digits for each of red, green and blue.
     static std::string hexadecimalFromUIColor(const UIColor& color);
     // "#f6db94" or "F6DB94" -> opaque colour; fully transparent when it does not fit.
+    // Blanks and line breaks at either end (in the Unicode sense) are ignored; a pair
+    // that is not two hexadecimal digits reads as 0.
     static UIColor colorWithHex(std::string_view hex);
     // The image as PNG in Base64 with a CR LF after every 64 characters; nullopt when
     // it cannot be encoded.
