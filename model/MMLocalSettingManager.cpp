@@ -41,7 +41,10 @@ MMLocalSettingManager::MMLocalSettingManager()
 
 std::string_view MMLocalSettingManager::fileFor(std::string_view key) const
 {
-    if (key == MMSettingKey::homeScreenPreviewImage && NivoraCurrentDeliverable() != NivoraDeliverable::extras)
+    // Asked on every access, so a deliverable that never named itself fails at its
+    // first setting, whatever the key.
+    const bool hasPreviewImageFile = NivoraCurrentDeliverable() != NivoraDeliverable::extras;
+    if (hasPreviewImageFile && key == MMSettingKey::homeScreenPreviewImage)
         return kPreviewImageFile;
     return kSettingsFile;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A fresh device folder and a virtual clock for a benchmark, with boards stored the
-// way the panel stores them.
+// A fresh device folder and a virtual clock for a benchmark, in the shell extension's
+// variant of the model, with boards stored the way the panel stores them.
 
+#include "model/NivoraDeliverable.h"
 #include "model/UIBoardModel.h"
 #include "model/UIToolManager.h"
 #include "platform/foundation/DeviceFileSystem.h"
@@ -23,6 +24,7 @@ public:
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);
         devicefs::setRoot(m_root);
+        NivoraSetDeliverable(NivoraDeliverable::shell);
     }
     ~BenchDevice()
     {

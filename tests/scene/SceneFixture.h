@@ -1,8 +1,9 @@
 #pragma once
-// A fresh device, a virtual clock and a scene manager of its own for each test, with
-// helpers that store boards the way the panel does.
+// A fresh device, a virtual clock and a scene manager of its own for each test, as
+// the shell extension has it, with helpers that store boards the way the panel does.
 
 #include "model/MMLocalSettingManager.h"
+#include "model/NivoraDeliverable.h"
 #include "model/UIBoardModel.h"
 #include "model/UIToolManager.h"
 #include "platform/foundation/Text.h"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override
     {
         MediaTest::SetUp();
+        NivoraSetDeliverable(NivoraDeliverable::shell);
         manager = OrloModelManager::create();
     }
     void TearDown() override

@@ -2,6 +2,7 @@
 
 #include "model/BoardFiles.h"
 #include "model/MMLocalSettingManager.h"
+#include "model/NivoraDeliverable.h"
 #include "model/UIToolManager.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListFile.h"
@@ -24,8 +25,14 @@ using nv::plist::Value;
 
 const std::string kUUID = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
 
+// The test reads the device as the tool writes it: as the panel.
 class Nivoractl : public nv::test::DeviceRootTest {
 protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        NivoraSetDeliverable(NivoraDeliverable::panel);
+    }
     nv::test::ProcessResult run(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), {NIVORACTL_PATH, "--root", root().string()});
