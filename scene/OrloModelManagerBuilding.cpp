@@ -127,9 +127,12 @@ std::string OrloModelManager::addModelViewToSuperView(const std::shared_ptr<UIVi
 
     if (!slotInfo.flagKey.empty()) {
         const bool needsRefresh = nv::text::toBool(settings.getValueForKey(slotInfo.flagKey));
-        // The width is recorded as a double and compared in single precision.
+        // The width is recorded as a double and read back in single precision, then
+        // compared with the exact current width: a width that single precision cannot
+        // hold never matches, so such a host is rebuilt on every call.
+        const double width = view->frame().size.width;
         const auto unchanged = std::find_if(m_objects.begin(), m_objects.end(), [&](const SceneRecord& record) {
-            return record.identifier == identifier && static_cast<float>(record.W) == static_cast<float>(view->frame().size.width);
+            return record.identifier == identifier && double(static_cast<float>(record.W)) == width;
         });
         if (unchanged != m_objects.end() && !needsRefresh)
             return slotInfo.unchanged;
