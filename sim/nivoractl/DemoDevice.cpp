@@ -93,14 +93,15 @@ Result<std::vector<std::filesystem::path>> runDemo(const std::filesystem::path& 
     auto& settings = MMLocalSettingManager::shared();
     settings.saveValue("1", std::string(MMSettingKey::customType));
     UIToolManager::updateUIBoardModel(*board);
-    UIToolManager::applyUIBoardModel(*board, 0);
-    settings.saveValue("1", std::string(MMSettingKey::homeScreenNeedRefresh));
+    const auto& home = nivora::screenSlot(UIBoardSlotHome);
+    UIToolManager::applyUIBoardModel(*board, home.code);
+    settings.saveValue("1", std::string(home.needRefreshKey));
 
     // Before, well into, and after the first loop of the video.
     std::vector<std::pair<double, std::filesystem::path>> moments;
     for (double seconds : {0.5, 2.0, kVideoSeconds + 0.5})
         moments.emplace_back(seconds, std::filesystem::absolute(folder) / ("home-" + std::to_string(int(seconds * 1000)) + "ms.png"));
-    if (auto rendered = renderSlot("0", false, 2, moments); !rendered)
+    if (auto rendered = renderSlot(std::string(home.identifier), false, 2, moments); !rendered)
         return rendered.error();
 
     std::vector<std::filesystem::path> pictures;

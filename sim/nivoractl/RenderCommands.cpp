@@ -1,6 +1,7 @@
 // render SLOT --at T --out FILE.png [--landscape] [--scale S]
 // demo DIR
 
+#include "model/ScreenSlots.h"
 #include "platform/foundation/Text.h"
 #include "sim/nivoractl/CommandGroup.h"
 #include "sim/nivoractl/DemoDevice.h"
@@ -34,7 +35,8 @@ double nonNegativeNumber(const std::string& text, std::string_view option)
 void render(const std::vector<std::string>& arguments)
 {
     const long code = slotCode(arguments[0], "render");
-    if (code < 0)
+    const auto* slot = nivora::screenSlotForCode(code);
+    if (!slot)
         throw CommandError("render: choose one slot, not all");
     std::optional<double> at;
     std::optional<std::string> out;
@@ -60,7 +62,7 @@ void render(const std::vector<std::string>& arguments)
     }
     if (!at || !out)
         throw CommandError("usage: nivoractl --root DIR render SLOT --at SECONDS --out FILE.png");
-    auto rendered = nv::sim::renderSlot(std::to_string(code), landscape, scale, {{*at, *out}});
+    auto rendered = nv::sim::renderSlot(std::string(slot->identifier), landscape, scale, {{*at, *out}});
     if (!rendered)
         throw CommandError("render: " + rendered.error().message);
     std::cout << *out << "\n";

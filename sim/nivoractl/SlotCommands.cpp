@@ -22,33 +22,22 @@ constexpr std::string_view kUsage = "  slots show SLOT\n"
                                     "  slots clear SLOT\n"
                                     "    SLOT: home, lock, cc, settings, wechat, call, all, or the code -1 to 5\n";
 
-// The slot file of a single slot as the panel writes it; nullopt for the messaging
-// app when it is not installed.
-std::optional<std::string> slotPath(long code)
-{
-    switch (code) {
-    case UIBoardSlotHome: return std::string(boardfiles::kHomeSlot);
-    case UIBoardSlotLock: return std::string(boardfiles::kLockSlot);
-    case UIBoardSlotControlCenter: return std::string(boardfiles::kControlCenterSlot);
-    case UIBoardSlotSettings: return std::string(boardfiles::kSettingsSlot);
-    case UIBoardSlotWeChat: return boardfiles::weChatSlotPath();
-    default: return std::string(boardfiles::kCallSlot);
-    }
-}
+using nivora::ScreenSlot;
 
-std::vector<long> singleSlots(long code)
+std::vector<const ScreenSlot*> singleSlots(long code)
 {
-    if (code != UIBoardSlotAll)
-        return {code};
-    return {UIBoardSlotHome, UIBoardSlotLock, UIBoardSlotControlCenter, UIBoardSlotSettings, UIBoardSlotWeChat,
-            UIBoardSlotCall};
+    std::vector<const ScreenSlot*> slots;
+    for (const ScreenSlot& slot : nivora::kScreenSlots)
+        if (code == UIBoardSlotAll || code == slot.code)
+            slots.push_back(&slot);
+    return slots;
 }
 
 // Applying to the messaging app alone needs the app; for every slot it is skipped
 // with a note, as the panel skips it.
 void checkMessagingApp(long code, std::string_view command)
 {
-    if ((code == UIBoardSlotWeChat || code == UIBoardSlotAll) && !boardfiles::weChatSlotPath()) {
+    if ((code == UIBoardSlotWeChat || code == UIBoardSlotAll) && !boardfiles::slotFile(nivora::screenSlot(UIBoardSlotWeChat))) {
         if (code == UIBoardSlotWeChat)
             throw CommandError(std::string(command) + ": the messaging app is not installed (no data container of "
                                + std::string(boardfiles::kWeChatIdentifier) + ")");
@@ -60,13 +49,13 @@ void writeBoard(const UIBoardModel& board, long code)
 {
     UIToolManager::applyUIBoardModel(board, code);
     const std::string expected = nv::plist::toXml(UIToolManager::boardModelToDic(board));
-    for (long slot : singleSlots(code)) {
-        const auto path = slotPath(slot);
+    for (const ScreenSlot* slot : singleSlots(code)) {
+        const auto path = boardfiles::slotFile(*slot);
         if (!path)
             continue;
         auto written = nv::files::read(*path);
         if (!written || std::string(written->begin(), written->end()) != expected)
-            throw WriteError("could not write the " + std::string(slotName(slot)) + " slot file " + *path);
+            throw WriteError("could not write the " + std::string(slot->name) + " slot file " + *path);
     }
 }
 
@@ -80,24 +69,17 @@ void saveSetting(std::string_view key, const std::string& value)
 
 void raiseRefreshFlags(long code)
 {
-    for (long slot : singleSlots(code))
-        saveSetting(*MMSettingKey::needRefreshKeyForSlot(slot), "1");
+    for (const ScreenSlot* slot : singleSlots(code))
+        saveSetting(slot->needRefreshKey, "1");
 }
 
 void show(const std::vector<std::string>& arguments)
 {
     expectArguments(arguments, 1, "slots show SLOT");
     const long code = slotCode(arguments[1], "slots show");
-    std::shared_ptr<UIBoardModel> board;
-    switch (code) {
-    case UIBoardSlotHome: board = UIToolManager::getHomeModel(); break;
-    case UIBoardSlotLock: board = UIToolManager::getLockModel(); break;
-    case UIBoardSlotControlCenter: board = UIToolManager::getCCModel(); break;
-    case UIBoardSlotSettings: board = UIToolManager::getPSModel(); break;
-    case UIBoardSlotWeChat: board = UIToolManager::getWXModel(); break;
-    case UIBoardSlotCall: board = UIToolManager::getCallModel(); break;
-    default: throw CommandError("slots show: choose one slot, not all");
-    }
+    if (code == UIBoardSlotAll)
+        throw CommandError("slots show: choose one slot, not all");
+    const auto board = UIToolManager::getModelForSlot(code);
     if (!board->isValid())
         std::cerr << "nivoractl: the " << slotName(code) << " slot holds no board (its readers get the empty board)\n";
     std::cout << nv::plist::toXml(UIToolManager::boardModelToDic(*board));

@@ -1,6 +1,6 @@
 #pragma once
-// The names by which nivoractl's commands take screen slots: home, lock, cc,
-// settings, wechat, call, all, or the slot code -1 to 5.
+// The names by which nivoractl's commands take screen slots: the slot table's names
+// (home, lock, cc, settings, wechat, call), all, or the slot code -1 to 5.
 
 #include <string_view>
 

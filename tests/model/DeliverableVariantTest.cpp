@@ -53,7 +53,7 @@ TEST_F(DeliverableVariant, EachVariantUsesItsOwnFiles)
 {
     const std::string inWeChatContainer = kWeChatContainer + "/Documents/wxmodel";
     const std::string inOwnHome = kOwnHome + "/Documents/wxmodel";
-    const std::string shared(boardfiles::kSharedWeChatSlot);
+    const std::string shared = "/var/mobile/Library/Preferences/wxmodel";
     struct Variant {
         NivoraDeliverable deliverable;
         const char* name;

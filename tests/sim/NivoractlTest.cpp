@@ -122,8 +122,8 @@ TEST_F(Nivoractl, ApplyingToAllAndClearingFollowThePanel)
     for (auto getter : {UIToolManager::getHomeModel, UIToolManager::getLockModel, UIToolManager::getCCModel,
                         UIToolManager::getPSModel, UIToolManager::getCallModel})
         EXPECT_EQ(getter()->uuid, kUUID);
-    for (long code = 0; code <= 5; ++code)
-        EXPECT_EQ(setting(*MMSettingKey::needRefreshKeyForSlot(code)), "1") << code;
+    for (const auto& slot : nivora::kScreenSlots)
+        EXPECT_EQ(setting(slot.needRefreshKey), "1") << slot.name;
 
     // Clearing the call screen only empties the two call videos.
     ok({"slots", "clear", "call"});
@@ -134,7 +134,7 @@ TEST_F(Nivoractl, ApplyingToAllAndClearingFollowThePanel)
     ok({"settings", "set", "NIVORA_HOMESCREEN_MODEL_NEEDREFRESH", "0"});
     ok({"slots", "clear", "home"});
     EXPECT_FALSE(UIToolManager::getHomeModel()->uuid);
-    EXPECT_EQ(*nv::plist::readFile(boardfiles::kHomeSlot)->dictionary()->find("uuid"), Value(""));
+    EXPECT_EQ(*nv::plist::readFile(nivora::screenSlot(UIBoardSlotHome).boardFile)->dictionary()->find("uuid"), Value(""));
     EXPECT_EQ(setting(MMSettingKey::homeScreenNeedRefresh), "1");
 
     ok({"slots", "clear", "all"});
@@ -154,7 +154,7 @@ TEST_F(Nivoractl, TheMessagingAppSlotGoesIntoItsContainer)
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored->dictionary()->find("name"), Value("wx"));
     EXPECT_EQ(setting(MMSettingKey::weChatNeedRefresh), "1");
-    EXPECT_FALSE(nv::files::exists(boardfiles::kSharedWeChatSlot));
+    EXPECT_FALSE(nv::files::exists(nivora::screenSlot(UIBoardSlotWeChat).boardFile));
 }
 
 TEST_F(Nivoractl, SettingsAreListedOneLinePerKeyWithLongValuesShortened)
