@@ -17,11 +17,6 @@ namespace {
 
 namespace boardfiles = nivora::boardfiles;
 
-constexpr std::string_view kUsage = "  slots show SLOT\n"
-                                    "  slots apply UUID SLOT\n"
-                                    "  slots clear SLOT\n"
-                                    "    SLOT: home, lock, cc, settings, wechat, call, all, or the code -1 to 5\n";
-
 using nivora::ScreenSlot;
 
 std::vector<const ScreenSlot*> singleSlots(long code)
@@ -73,10 +68,9 @@ void raiseRefreshFlags(long code)
         saveSetting(slot->needRefreshKey, "1");
 }
 
-void show(const std::vector<std::string>& arguments)
+void show(const std::vector<std::string>& arguments, const std::string&)
 {
-    expectArguments(arguments, 1, "slots show SLOT");
-    const long code = slotCode(arguments[1], "slots show");
+    const long code = slotCode(arguments[0], "slots show");
     if (code == UIBoardSlotAll)
         throw CommandError("slots show: choose one slot, not all");
     const auto board = UIToolManager::getModelForSlot(code);
@@ -87,24 +81,22 @@ void show(const std::vector<std::string>& arguments)
 
 // As the board editor's apply actions: the board goes into the slot file or files and
 // the slot's needs-refresh flag (every flag for all) is set.
-void apply(const std::vector<std::string>& arguments)
+void apply(const std::vector<std::string>& arguments, const std::string&)
 {
-    expectArguments(arguments, 2, "slots apply UUID SLOT");
-    const auto board = libraryBoard(arguments[1], "slots apply");
-    const long code = slotCode(arguments[2], "slots apply");
+    const auto board = libraryBoard(arguments[0], "slots apply");
+    const long code = slotCode(arguments[1], "slots apply");
     checkMessagingApp(code, "slots apply");
     writeBoard(*board, code);
     raiseRefreshFlags(code);
-    std::cout << "applied " << arguments[1] << " to " << slotName(code) << "\n";
+    std::cout << "applied " << arguments[0] << " to " << slotName(code) << "\n";
 }
 
 // As the panel's clear dialog: the empty board (uuid "") and the flag; for the call
 // screen only the two general call videos are emptied; for all, every slot, every
 // flag and both call videos.
-void clear(const std::vector<std::string>& arguments)
+void clear(const std::vector<std::string>& arguments, const std::string&)
 {
-    expectArguments(arguments, 1, "slots clear SLOT");
-    const long code = slotCode(arguments[1], "slots clear");
+    const long code = slotCode(arguments[0], "slots clear");
     if (code != UIBoardSlotCall) {
         checkMessagingApp(code, "slots clear");
         UIBoardModel empty;
@@ -119,20 +111,23 @@ void clear(const std::vector<std::string>& arguments)
     std::cout << "cleared " << slotName(code) << "\n";
 }
 
-void run(const std::vector<std::string>& arguments)
-{
-    const std::string& command = arguments[0];
-    if (command == "show")
-        return show(arguments);
-    if (command == "apply")
-        return apply(arguments);
-    if (command == "clear")
-        return clear(arguments);
-    throw CommandError("slots: unknown command '" + command + "' (expected show, apply or clear)");
-}
+constexpr Command kCommands[] = {
+    {"show", "SLOT", 1,
+     "prints the board the slot's extension reads, as a property list (the empty board, with a\n"
+     "note, when the slot holds none)",
+     show},
+    {"apply", "UUID SLOT", 2,
+     "writes the library's board with that uuid into the slot's file (every slot's for all) and\n"
+     "sets the slot's needs-refresh flag, as the board editor applies a board",
+     apply},
+    {"clear", "SLOT", 1,
+     "as the panel's clear dialog: writes the empty board and sets the flag; for call it only\n"
+     "empties the two general call videos; for all it does both for every slot",
+     clear},
+};
 
 } // namespace
 
-const CommandGroup slotCommands{"slots", kUsage, run};
+const CommandGroup slotCommands{"slots", "the boards applied to the screen slots", kCommands, true, slotChoices};
 
 } // namespace nivoractl

@@ -169,6 +169,39 @@ TEST_F(Nivoractl, SettingsAreListedOneLinePerKeyWithLongValuesShortened)
     EXPECT_EQ(setting("HOMESCREEN_PREVIEW_IMAGE").size(), 500u);
 }
 
+TEST_F(Nivoractl, HelpGivesEveryCommandWithWhatItDoes)
+{
+    const auto help = nv::test::runProcess({NIVORACTL_PATH, "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    const std::string usages[] = {
+        "nivoractl --root DIR settings get KEY\n      prints",
+        "nivoractl --root DIR settings set KEY VALUE\n      stores",
+        "nivoractl --root DIR boards import FILE\n      saves",
+        "nivoractl --root DIR slots apply UUID SLOT\n      writes",
+        "nivoractl --root DIR bus status\n      prints",
+        "nivoractl --root DIR notify observe NAME... [--count N] [--timeout SECONDS]\n      prints",
+        "nivoractl --root DIR render SLOT --at SECONDS --out FILE.png [--landscape] [--scale S]\n      builds",
+        "nivoractl demo DIR\n      makes",
+        "SLOT is one of home, lock, cc, settings, wechat, call, all or the code -1 to 5\n",
+        "SLOT is one of home, lock, cc, settings, wechat, call or the code 0 to 5\n",
+    };
+    for (const auto& usage : usages)
+        EXPECT_NE(help.output.find(usage), std::string::npos) << usage;
+
+    // A group's own help, without a device folder.
+    const auto slots = nv::test::runProcess({NIVORACTL_PATH, "slots", "--help"});
+    EXPECT_EQ(slots.exitCode, 0) << slots.errors;
+    EXPECT_EQ(slots.output.find("slots: "), 0u);
+    EXPECT_NE(slots.output.find("slots clear SLOT"), std::string::npos);
+    EXPECT_EQ(slots.output.find("settings get"), std::string::npos);
+
+    const auto bare = nv::test::runProcess({NIVORACTL_PATH});
+    EXPECT_EQ(bare.exitCode, 2);
+    EXPECT_EQ(bare.errors, help.output) << "without arguments the help goes to standard error";
+    auto noCommand = run({"boards"});
+    EXPECT_NE(noCommand.errors.find("try nivoractl boards --help"), std::string::npos) << noCommand.errors;
+}
+
 TEST_F(Nivoractl, BadInputExitsWithStatusTwoAndChangesNoFile)
 {
     ok({"boards", "import", boardFile("board.plist", sampleBoard(kUUID, "kept"))});
@@ -200,6 +233,10 @@ TEST_F(Nivoractl, BadInputExitsWithStatusTwoAndChangesNoFile)
         {{"slots", "apply", kUUID, "wechat"}, "messaging app"},
         {{"slots", "clear", "4"}, "messaging app"},
         {{"slots", "clear"}, "slots clear SLOT"},
+        {{"slots", "frob", "home"}, "expected show, apply or clear"},
+        {{"render", "all", "--at", "1", "--out", "x.png"}, "one slot"},
+        {{"render", "home"}, "render SLOT --at SECONDS --out FILE.png"},
+        {{"demo", "x"}, "without --root"},
     };
     for (const auto& c : cases) {
         std::string label;
