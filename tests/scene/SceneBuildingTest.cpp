@@ -21,7 +21,7 @@ protected:
 
 TEST_F(SceneBuildingTest, AnUnchangedSlotIsNotRebuiltEvenForAnotherHostOfTheSameWidth)
 {
-    applyBoard(0, {item("文字", 10, 20, 100, 40)});
+    applyBoard(0, {nivora::newItem("文字", 10, 20, 100, 40)});
     auto host = hostView();
     ASSERT_EQ(build(host), "success");
     const auto boardView = host->subviews().at(0);
@@ -38,7 +38,7 @@ TEST_F(SceneBuildingTest, AnUnchangedSlotIsNotRebuiltEvenForAnotherHostOfTheSame
 
 TEST_F(SceneBuildingTest, TheNeedsRefreshFlagForcesARebuildAndIsClearedByIt)
 {
-    applyBoard(0, {item("文字", 0, 0, 100, 40)});
+    applyBoard(0, {nivora::newItem("文字", 0, 0, 100, 40)});
     auto host = hostView();
     ASSERT_EQ(build(host), "success");
     const auto first = host->subviews().at(0);
@@ -54,7 +54,7 @@ TEST_F(SceneBuildingTest, ALandscapeHostScalesItemFramesDividingFirstAndATurnedH
 {
     // The second item's numbers come out different in every coordinate when
     // multiplied first.
-    applyBoard(0, {item("文字", 100, 200, 300, 100), item("文字", 5, 7, 50, 56)});
+    applyBoard(0, {nivora::newItem("文字", 100, 200, 300, 100), nivora::newItem("文字", 5, 7, 50, 56)});
     auto host = hostView(390, 844);
     ASSERT_EQ(build(host), "success");
     EXPECT_EQ(host->subviews()[0]->subviews()[0]->frame(), CGRectMake(100, 200, 300, 100));
@@ -78,7 +78,7 @@ TEST_F(SceneBuildingTest, ALandscapeHostScalesItemFramesDividingFirstAndATurnedH
 
 TEST_F(SceneBuildingTest, TheRecordedWidthIsReadBackInSinglePrecisionAgainstTheExactWidth)
 {
-    applyBoard(0, {item("文字", 0, 0, 10, 10)});
+    applyBoard(0, {nivora::newItem("文字", 0, 0, 10, 10)});
     // 390.5 is a single-precision number: the slot is left as it is.
     auto exact = hostView(390.5, 844);
     ASSERT_EQ(build(exact), "success");
@@ -101,7 +101,7 @@ TEST_F(SceneBuildingTest, TheRecordedWidthIsReadBackInSinglePrecisionAgainstTheE
 
 TEST_F(SceneBuildingTest, TheBoardGoesBehindTheHostContentExceptInTheControlCenter)
 {
-    applyBoard(-1, {item("文字", 0, 0, 10, 10)});
+    applyBoard(-1, {nivora::newItem("文字", 0, 0, 10, 10)});
     for (const char* slot : {"0", "1", "2", "3"}) {
         auto host = hostView();
         host->addSubview(UIView::create<UIView>());
@@ -115,15 +115,15 @@ TEST_F(SceneBuildingTest, TheBoardGoesBehindTheHostContentExceptInTheControlCent
 
 TEST_F(SceneBuildingTest, EachItemKindGetsItsViewInOrderAndOnlyVideosGetPlayers)
 {
-    auto label = item("文字", 0, 0, 100, 40);
+    auto label = nivora::newItem("文字", 0, 0, 100, 40);
     label->text = "你好";
     label->textAlignment = "2";
     label->fontSize = "20";
-    auto picture = item("图片", 0, 50, 100, 100);
+    auto picture = nivora::newItem("图片", 0, 50, 100, 100);
     auto pixels = UIImage::withPixels(2, 2, 8, std::vector<std::uint8_t>(16, 0xff));
     ASSERT_TRUE(pixels.ok());
     picture->imageBase64Str = UIToolManager::imageToBase64String(**pixels);
-    auto unknown = item("贴纸", 0, 0, 10, 10);
+    auto unknown = nivora::newItem("贴纸", 0, 0, 10, 10);
     applyBoard(0, {label, picture, unknown, videoItem("three-seconds.mp4")});
 
     auto host = hostView();
@@ -149,9 +149,9 @@ TEST_F(SceneBuildingTest, EachItemKindGetsItsViewInOrderAndOnlyVideosGetPlayers)
 
 TEST_F(SceneBuildingTest, ImageTextsShorterThanElevenCharactersAreIgnoredAndUndecodableOnesShowAnEmptyImage)
 {
-    auto shortText = item("图片", 0, 0, 10, 10);
+    auto shortText = nivora::newItem("图片", 0, 0, 10, 10);
     shortText->imageBase64Str = "QUJDREVGRw"; // ten characters
-    auto junk = item("图片", 0, 0, 10, 10);
+    auto junk = nivora::newItem("图片", 0, 0, 10, 10);
     junk->imageBase64Str = "QUJDREVGR0h"; // eleven characters of bytes that are no picture
     applyBoard(0, {shortText, junk});
 
@@ -193,7 +193,7 @@ TEST_F(SceneBuildingTest, AnInvalidBoardRemovesThePreviousSceneOfTheSlot)
 
 TEST_F(SceneBuildingTest, RemovingASlotWithoutASceneStillPausesItAndEmptiesItsPlayers)
 {
-    applyBoard(1, {item("文字", 0, 0, 10, 10)});
+    applyBoard(1, {nivora::newItem("文字", 0, 0, 10, 10)});
     auto host = hostView();
     ASSERT_EQ(build(host, "1"), "success");
     const auto before = host->subviews();
