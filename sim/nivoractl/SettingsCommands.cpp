@@ -1,6 +1,7 @@
 // settings get KEY | set KEY VALUE | list
 
 #include "model/MMLocalSettingManager.h"
+#include "model/StoredText.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "sim/nivoractl/CommandGroup.h"
@@ -42,7 +43,7 @@ void listFile(std::string_view devicePath)
         return;
     }
     for (const auto& entry : *content->dictionary()) {
-        std::string value = entry.value.string() ? *entry.value.string() : nv::plist::description(entry.value);
+        std::string value = nivora::storedText(&entry.value, nivora::kAbsentSettingText);
         if (value.size() > kLongestListedValue)
             value = value.substr(0, 40) + "... (" + std::to_string(value.size()) + " bytes)";
         std::cout << printable(entry.key) << "\t" << printable(value) << "\n";
