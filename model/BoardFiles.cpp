@@ -7,8 +7,10 @@
 
 namespace nivora::boardfiles {
 
-std::optional<std::string> weChatSlotPath()
+std::optional<std::string> slotFile(const ScreenSlot& slot)
 {
+    if (slot.code != UIBoardSlotWeChat)
+        return std::string(slot.boardFile);
     switch (NivoraCurrentDeliverable()) {
     case NivoraDeliverable::panel: {
         std::string folder = UIToolManager::getWXPath();
@@ -19,7 +21,7 @@ std::optional<std::string> weChatSlotPath()
     case NivoraDeliverable::chat:
         return NSHomeDirectory() + "/Documents/wxmodel";
     default:
-        return std::string(kSharedWeChatSlot);
+        return std::string(slot.boardFile);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where the board store keeps its files, and reading them the store's silent way.
 
+#include "model/ScreenSlots.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <optional>
@@ -9,14 +10,8 @@
 
 namespace nivora::boardfiles {
 
+// The slot files are in the slot table (model/ScreenSlots.h).
 inline constexpr std::string_view kTemplateLibrary = "/var/mobile/Library/Preferences/nivoramodel";
-inline constexpr std::string_view kHomeSlot = "/var/mobile/Library/Preferences/homemodel";
-inline constexpr std::string_view kLockSlot = "/var/mobile/Library/Preferences/lockmodel";
-inline constexpr std::string_view kControlCenterSlot = "/var/mobile/Library/Preferences/ccmodel";
-inline constexpr std::string_view kSettingsSlot = "/var/mobile/Library/Preferences/psmodel";
-inline constexpr std::string_view kCallSlot = "/var/mobile/Library/Preferences/callmodel";
-// The messaging-app slot as the extensions outside the messaging app see it.
-inline constexpr std::string_view kSharedWeChatSlot = "/var/mobile/Library/Preferences/wxmodel";
 inline constexpr std::string_view kContactBoards = "/var/mobile/Library/Preferences/callmodels.plist";
 inline constexpr std::string_view kIncomingList = "call_in";
 inline constexpr std::string_view kOutgoingList = "call_out";
@@ -27,9 +22,11 @@ inline constexpr std::string_view kContainerMetadata = ".com.apple.mobile_contai
 inline constexpr std::string_view kContainerIdentifierKey = "MCMMetadataIdentifier";
 inline constexpr std::string_view kWeChatIdentifier = "com.tencent.xin";
 
-// The messaging-app slot file of this deliverable; nullopt when the panel finds no
-// messaging app.
-std::optional<std::string> weChatSlotPath();
+// The slot's file as this deliverable reads and writes it: the table's file, except
+// for the messaging-app slot, which the panel finds in the messaging app's container
+// (nullopt when the app is not installed) and the messaging-app extension in its own
+// home folder.
+std::optional<std::string> slotFile(const ScreenSlot& slot);
 
 // The file's top-level dictionary or array; nullopt when the file is missing,
 // unreadable or holds something else.

@@ -1,6 +1,7 @@
 #include "model/MMLocalSettingManager.h"
 
 #include "model/NivoraDeliverable.h"
+#include "model/StoredText.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "platform/foundation/Text.h"
 
@@ -19,12 +20,6 @@ Dictionary& dictionaryToChange(std::optional<Value>& content)
     return *content->dictionary();
 }
 
-std::string textOf(const Value& value)
-{
-    const std::string* text = value.string();
-    return text ? *text : nv::plist::description(value);
-}
-
 } // namespace
 
 MMLocalSettingManager& MMLocalSettingManager::shared()
@@ -41,7 +36,10 @@ MMLocalSettingManager::MMLocalSettingManager()
 
 std::string_view MMLocalSettingManager::fileFor(std::string_view key) const
 {
-    if (key == MMSettingKey::homeScreenPreviewImage && NivoraCurrentDeliverable() != NivoraDeliverable::extras)
+    // Asked on every access, so a deliverable that never named itself fails at its
+    // first setting, whatever the key.
+    const bool hasPreviewImageFile = NivoraCurrentDeliverable() != NivoraDeliverable::extras;
+    if (hasPreviewImageFile && key == MMSettingKey::homeScreenPreviewImage)
         return kPreviewImageFile;
     return kSettingsFile;
 }
@@ -65,8 +63,7 @@ std::string MMLocalSettingManager::getValueForKey(std::string_view key)
 {
     const auto content = cacheFor(fileFor(key)).current();
     const Dictionary* dictionary = content ? content->dictionary() : nullptr;
-    const Value* value = dictionary ? dictionary->find(key) : nullptr;
-    return value ? textOf(*value) : std::string();
+    return nivora::storedText(dictionary ? dictionary->find(key) : nullptr, nivora::kAbsentSettingText);
 }
 
 std::int64_t MMLocalSettingManager::nextCountForKey(std::string_view key)
@@ -74,8 +71,7 @@ std::int64_t MMLocalSettingManager::nextCountForKey(std::string_view key)
     std::int64_t next = 1;
     (void)nv::plist::updateFile(fileFor(key), [&](std::optional<Value>& content) {
         Dictionary& dictionary = dictionaryToChange(content);
-        const Value* stored = dictionary.find(key);
-        const std::string count = stored ? textOf(*stored) : "";
+        const std::string count = nivora::storedText(dictionary.find(key), nivora::kAbsentSettingText);
         const bool counted = count.find("null") == std::string::npos;
         next = (counted ? nv::text::toInteger(count) : 0) + 1;
         dictionary.set(key, nv::text::fromInteger(next));

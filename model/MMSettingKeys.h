@@ -2,7 +2,6 @@
 // Every key of the settings store. Values are text: flags "1"/"0", counters in
 // decimal, URLs, version texts, Base64. An absent key reads as "" (off, 0, no URL).
 
-#include <optional>
 #include <string_view>
 
 namespace MMSettingKey {
@@ -55,19 +54,5 @@ inline constexpr std::string_view homeScreenPreviewImage = "HOMESCREEN_PREVIEW_I
 
 inline constexpr std::string_view isCalling = "isCalling";
 inline constexpr std::string_view phoneNumber = "phoneNumber";
-
-// The needs-refresh flag of slot code 0 to 5; nullopt for any other code.
-constexpr std::optional<std::string_view> needRefreshKeyForSlot(long code)
-{
-    switch (code) {
-    case 0: return homeScreenNeedRefresh;
-    case 1: return lockScreenNeedRefresh;
-    case 2: return controlCenterNeedRefresh;
-    case 3: return settingsNeedRefresh;
-    case 4: return weChatNeedRefresh;
-    case 5: return callScreenNeedRefresh;
-    default: return std::nullopt;
-    }
-}
 
 } // namespace MMSettingKey

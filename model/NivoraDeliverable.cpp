@@ -1,13 +1,34 @@
 #include "model/NivoraDeliverable.h"
 
+#include "platform/foundation/SystemLog.h"
+
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-std::atomic<NivoraDeliverable> g_deliverable{NivoraDeliverable::shell};
+// No deliverable until the start-up routine names one.
+constexpr int kUnnamed = -1;
+std::atomic<int> g_deliverable{kUnnamed};
+
+[[noreturn]] void abortUnnamed()
+{
+    constexpr const char* kLine = "nivora: the model was used before its deliverable was named; "
+                                  "call NivoraSetDeliverable() first thing in the start-up routine";
+    nv::syslog::write(kLine);
+    std::fprintf(stderr, "%s\n", kLine);
+    std::abort();
+}
 
 } // namespace
 
-void NivoraSetDeliverable(NivoraDeliverable deliverable) { g_deliverable = deliverable; }
+void NivoraSetDeliverable(NivoraDeliverable deliverable) { g_deliverable = static_cast<int>(deliverable); }
 
-NivoraDeliverable NivoraCurrentDeliverable() { return g_deliverable; }
+NivoraDeliverable NivoraCurrentDeliverable()
+{
+    const int deliverable = g_deliverable;
+    if (deliverable == kUnnamed)
+        abortUnnamed();
+    return static_cast<NivoraDeliverable>(deliverable);
+}

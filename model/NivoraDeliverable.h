@@ -16,7 +16,10 @@
 // Rather than compiling the whole model once per variant, each deliverable's start-up
 // routine states what it is, first thing, with NivoraSetDeliverable(). The setting
 // lives in that deliverable's own copy of the model, so it cannot leak into another.
-// Until it is set the copy behaves as the shell extension (nivora).
+// There is no default: the settings store asks for the deliverable on every access
+// and the board store wherever its files differ, and asking before it was named logs
+// one line (system log and standard error) and aborts, so a deliverable that forgets
+// fails at once instead of reading and writing another deliverable's files.
 
 enum class NivoraDeliverable {
     shell,       // nivora, in the home-screen shell
@@ -27,5 +30,7 @@ enum class NivoraDeliverable {
     panel,       // nivorapanel, the preferences panel (and the command-line tool)
 };
 
+// May be called again; tests switch variants inside one process.
 void NivoraSetDeliverable(NivoraDeliverable deliverable);
+// The named deliverable; aborts the process when none was named yet.
 NivoraDeliverable NivoraCurrentDeliverable();

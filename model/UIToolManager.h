@@ -4,6 +4,7 @@
 // store operation reads the files afresh. Failures are silent: a missing, unreadable
 // or malformed file reads as empty, a failed write leaves the old file.
 
+#include "model/ScreenSlots.h"
 #include "model/UIBoardModel.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/graphics/UIColor.h"
@@ -15,17 +16,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Slot codes of applyUIBoardModel.
-enum UIBoardSlotCode : long {
-    UIBoardSlotAll = -1,
-    UIBoardSlotHome = 0,
-    UIBoardSlotLock = 1,
-    UIBoardSlotControlCenter = 2,
-    UIBoardSlotSettings = 3,
-    UIBoardSlotWeChat = 4,
-    UIBoardSlotCall = 5,
-};
 
 class UIToolManager {
 public:
@@ -57,6 +47,8 @@ public:
     // "F6DB94": two upper-case hexadecimal digits for each of red, green and blue.
     static std::string hexadecimalFromUIColor(const UIColor& color);
     // "#f6db94" or "F6DB94" -> opaque colour; fully transparent when it does not fit.
+    // Blanks and line breaks at either end (in the Unicode sense) are ignored; a pair
+    // that is not two hexadecimal digits reads as 0.
     static UIColor colorWithHex(std::string_view hex);
     // The image as PNG in Base64 with a CR LF after every 64 characters; nullopt when
     // it cannot be encoded.
@@ -75,11 +67,13 @@ public:
 
     // ---- Slots
 
-    // Writes the board into the slot file of the code, or all six for
-    // UIBoardSlotAll; other codes write nothing.
+    // Writes the board into the slot file of the code (UIBoardSlotCode), or all six
+    // for UIBoardSlotAll; other codes write nothing.
     static void applyUIBoardModel(const UIBoardModel& board, long type);
-    // The board in a slot file; the empty board when the file is missing or
-    // unreadable, or its board is not valid.
+    // The board in the slot file of a code 0 to 5; the empty board when the file is
+    // missing or unreadable, or its board is not valid, and for any other code. The
+    // six getters below read one slot each.
+    static std::shared_ptr<UIBoardModel> getModelForSlot(long code);
     static std::shared_ptr<UIBoardModel> getHomeModel();
     static std::shared_ptr<UIBoardModel> getLockModel();
     static std::shared_ptr<UIBoardModel> getCCModel();

@@ -22,22 +22,38 @@ std::optional<std::array<float, 4>> colorParts(const std::optional<std::string>&
     return values;
 }
 
-// The value of the leading hexadecimal digits of a pair of characters; 0 when the
-// pair does not start with one.
-unsigned hexPair(std::u16string_view pair)
+// White space and line breaks in the Unicode sense: the space separators, the line
+// and paragraph separators, the ASCII controls tab to carriage return, and next line.
+bool isBlankOrLineBreak(char16_t c)
 {
-    unsigned value = 0;
-    for (char16_t c : pair) {
-        unsigned digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
-            break;
-        value = value * 16 + digit;
-    }
-    return value;
+    return (c >= u'\t' && c <= u'\r') || c == u' ' || c == u'\u0085' || c == u'\u00A0' || c == u'\u1680'
+        || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029' || c == u'\u202F'
+        || c == u'\u205F' || c == u'\u3000';
+}
+
+std::u16string_view trimBlanksAndLineBreaks(std::u16string_view text)
+{
+    while (!text.empty() && isBlankOrLineBreak(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlankOrLineBreak(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+int hexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// The value of two upper-case hexadecimal digits; 0 unless both are digits.
+unsigned hexPair(char16_t high, char16_t low)
+{
+    const int h = hexDigit(high), l = hexDigit(low);
+    return h < 0 || l < 0 ? 0 : unsigned(h * 16 + l);
 }
 
 } // namespace
@@ -69,7 +85,8 @@ std::string UIToolManager::hexadecimalFromUIColor(const UIColor& color)
 
 UIColor UIToolManager::colorWithHex(std::string_view hex)
 {
-    std::u16string text = nv::text::toUtf16(nv::text::trim(hex));
+    const std::u16string whole = nv::text::toUtf16(hex);
+    std::u16string text(trimBlanksAndLineBreaks(whole));
     for (char16_t& c : text)
         if (c >= u'a' && c <= u'z')
             c = static_cast<char16_t>(c - u'a' + u'A');
@@ -80,8 +97,8 @@ UIColor UIToolManager::colorWithHex(std::string_view hex)
         digits.remove_prefix(1);
     if (digits.size() < 6)
         return UIColor::clearColor();
-    return UIColor::colorWithRed(hexPair(digits.substr(0, 2)) / 255.0, hexPair(digits.substr(2, 2)) / 255.0,
-                                 hexPair(digits.substr(4, 2)) / 255.0, 1);
+    return UIColor::colorWithRed(hexPair(digits[0], digits[1]) / 255.0, hexPair(digits[2], digits[3]) / 255.0,
+                                 hexPair(digits[4], digits[5]) / 255.0, 1);
 }
 
 std::optional<std::string> UIToolManager::imageToBase64String(const UIImage& image)

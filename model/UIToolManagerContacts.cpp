@@ -47,13 +47,14 @@ bool removeFirstNamed(Array& list, std::string_view contactKey)
 
 std::shared_ptr<UIBoardModel> UIToolManager::getModelForContact(std::string_view contactKey, bool isInComming)
 {
+    const bool fallsBackToCallSlot = NivoraCurrentDeliverable() == NivoraDeliverable::call;
     if (!nv::files::exists(boardfiles::kContactBoards))
         return std::make_shared<UIBoardModel>();
     const Dictionary file = boardfiles::readDictionary(boardfiles::kContactBoards).value_or(Dictionary{});
     for (const Value& entry : listOf(file, isInComming))
         if (namedBy(entry, contactKey))
             return dicToboardModel(entry.dictionary());
-    if (NivoraCurrentDeliverable() == NivoraDeliverable::call)
+    if (fallsBackToCallSlot)
         return getCallModel();
     return std::make_shared<UIBoardModel>();
 }

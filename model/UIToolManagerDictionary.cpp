@@ -1,21 +1,12 @@
 #include "model/UIToolManager.h"
 
+#include "model/StoredText.h"
 #include "platform/foundation/UUID.h"
 
 namespace {
 
 using nv::plist::Dictionary;
 using nv::plist::Value;
-
-// What a stored value reads as: a string as it is, anything else as its text form.
-std::string textOf(const Value* value)
-{
-    if (!value)
-        return "(null)";
-    if (const std::string* text = value->string())
-        return *text;
-    return nv::plist::description(*value);
-}
 
 template <typename Record>
 Dictionary fieldsToDictionary(const Record& record)
@@ -30,7 +21,7 @@ template <typename Record>
 void fieldsFromDictionary(Record& record, const Dictionary* dictionary)
 {
     for (const auto& [key, field] : Record::kStoredFields)
-        record.*field = textOf(dictionary ? dictionary->find(key) : nullptr);
+        record.*field = nivora::storedText(dictionary ? dictionary->find(key) : nullptr, nivora::kAbsentFieldText);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 namespace {
 
 namespace boardfiles = nivora::boardfiles;
+using nivora::ScreenSlot;
 
 std::shared_ptr<UIBoardModel> slotBoard(const std::optional<nv::plist::Dictionary>& stored)
 {
@@ -19,54 +20,51 @@ std::shared_ptr<UIBoardModel> slotBoard(const std::optional<nv::plist::Dictionar
     return board->isValid() ? board : std::make_shared<UIBoardModel>();
 }
 
-std::shared_ptr<UIBoardModel> slotBoard(std::string_view path)
+// The messaging-app extension says where it looked and what it found.
+void logWeChatRead(const std::string& path, const std::optional<nv::plist::Dictionary>& stored)
 {
-    return slotBoard(boardfiles::readDictionary(path));
+    nv::syslog::write(nv::text::format("********path:%s********", path.c_str()));
+    const std::string read = stored ? nv::plist::description(*stored) : "(null)";
+    nv::syslog::write(nv::text::format("********dic:%s********", read.c_str()));
 }
 
 } // namespace
 
 void UIToolManager::applyUIBoardModel(const UIBoardModel& board, long type)
 {
-    if (type < UIBoardSlotAll || type > UIBoardSlotCall)
+    if (type != UIBoardSlotAll && !nivora::screenSlotForCode(type))
         return;
-    std::optional<std::string> weChatPath;
-    if (type == UIBoardSlotAll || type == UIBoardSlotWeChat) {
-        weChatPath = boardfiles::weChatSlotPath();
-        if (type == UIBoardSlotWeChat && NivoraCurrentDeliverable() == NivoraDeliverable::panel)
-            nv::syslog::write(nv::text::format("********%s********", getWXPath().c_str()));
-    }
-    const std::optional<std::string> paths[] = {
-        std::string(boardfiles::kHomeSlot),     std::string(boardfiles::kLockSlot),
-        std::string(boardfiles::kControlCenterSlot), std::string(boardfiles::kSettingsSlot),
-        weChatPath,                             std::string(boardfiles::kCallSlot),
-    };
+    // Asked before anything is written, as the messaging-app slot depends on it.
+    const NivoraDeliverable deliverable = NivoraCurrentDeliverable();
+    if (type == UIBoardSlotWeChat && deliverable == NivoraDeliverable::panel)
+        nv::syslog::write(nv::text::format("********%s********", getWXPath().c_str()));
     const nv::plist::Value stored = boardModelToDic(board);
-    for (long code = UIBoardSlotHome; code <= UIBoardSlotCall; ++code) {
-        if ((type == UIBoardSlotAll || type == code) && paths[code])
-            (void)nv::plist::writeFile(*paths[code], stored);
+    for (const ScreenSlot& slot : nivora::kScreenSlots) {
+        if (type != UIBoardSlotAll && type != slot.code)
+            continue;
+        if (const auto path = boardfiles::slotFile(slot))
+            (void)nv::plist::writeFile(*path, stored);
     }
 }
 
-std::shared_ptr<UIBoardModel> UIToolManager::getHomeModel() { return slotBoard(boardfiles::kHomeSlot); }
-std::shared_ptr<UIBoardModel> UIToolManager::getLockModel() { return slotBoard(boardfiles::kLockSlot); }
-std::shared_ptr<UIBoardModel> UIToolManager::getCCModel() { return slotBoard(boardfiles::kControlCenterSlot); }
-std::shared_ptr<UIBoardModel> UIToolManager::getPSModel() { return slotBoard(boardfiles::kSettingsSlot); }
-std::shared_ptr<UIBoardModel> UIToolManager::getCallModel() { return slotBoard(boardfiles::kCallSlot); }
-
-std::shared_ptr<UIBoardModel> UIToolManager::getWXModel()
+std::shared_ptr<UIBoardModel> UIToolManager::getModelForSlot(long code)
 {
-    const auto path = boardfiles::weChatSlotPath();
+    const ScreenSlot* slot = nivora::screenSlotForCode(code);
+    const auto path = slot ? boardfiles::slotFile(*slot) : std::nullopt;
     if (!path)
         return std::make_shared<UIBoardModel>();
     const auto stored = boardfiles::readDictionary(*path);
-    if (NivoraCurrentDeliverable() == NivoraDeliverable::chat) {
-        nv::syslog::write(nv::text::format("********path:%s********", path->c_str()));
-        const std::string read = stored ? nv::plist::description(*stored) : "(null)";
-        nv::syslog::write(nv::text::format("********dic:%s********", read.c_str()));
-    }
+    if (code == UIBoardSlotWeChat && NivoraCurrentDeliverable() == NivoraDeliverable::chat)
+        logWeChatRead(*path, stored);
     return slotBoard(stored);
 }
+
+std::shared_ptr<UIBoardModel> UIToolManager::getHomeModel() { return getModelForSlot(UIBoardSlotHome); }
+std::shared_ptr<UIBoardModel> UIToolManager::getLockModel() { return getModelForSlot(UIBoardSlotLock); }
+std::shared_ptr<UIBoardModel> UIToolManager::getCCModel() { return getModelForSlot(UIBoardSlotControlCenter); }
+std::shared_ptr<UIBoardModel> UIToolManager::getPSModel() { return getModelForSlot(UIBoardSlotSettings); }
+std::shared_ptr<UIBoardModel> UIToolManager::getWXModel() { return getModelForSlot(UIBoardSlotWeChat); }
+std::shared_ptr<UIBoardModel> UIToolManager::getCallModel() { return getModelForSlot(UIBoardSlotCall); }
 
 std::string UIToolManager::getWXPath()
 {

@@ -8,6 +8,8 @@
 // One instance per process, reached through shared(), used on the main thread (the
 // intake's photo-library answers arrive on other threads and touch only files).
 
+#include "model/ScreenSlots.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -38,7 +40,7 @@ public:
 
     // A slot's player list is replaced whole, never edited in place.
     using PlayerList = std::shared_ptr<const std::vector<PlayerRecord>>;
-    static constexpr size_t kSlotCount = 6;
+    static constexpr size_t kSlotCount = nivora::kScreenSlots.size();
 
     // The process's manager: created on first use with its data and its loop tick.
     static const std::shared_ptr<OrloModelManager>& shared();
@@ -82,20 +84,20 @@ public:
     const std::array<PlayerList, kSlotCount>& players() const { return m_players; }
     const std::shared_ptr<NSTimer>& timer() const { return m_timer; }
     bool timerCanRun() const { return m_timerCanRun; }
-    bool homePlaying() const { return m_playing[0]; }
-    bool lockPlaying() const { return m_playing[1]; }
-    bool controlCenterPlaying() const { return m_playing[2]; }
-    bool psPlaying() const { return m_playing[3]; }
-    bool wxPlaying() const { return m_playing[4]; }
-    bool callPlaying() const { return m_playing[5]; }
+    bool homePlaying() const { return m_playing[UIBoardSlotHome]; }
+    bool lockPlaying() const { return m_playing[UIBoardSlotLock]; }
+    bool controlCenterPlaying() const { return m_playing[UIBoardSlotControlCenter]; }
+    bool psPlaying() const { return m_playing[UIBoardSlotSettings]; }
+    bool wxPlaying() const { return m_playing[UIBoardSlotWeChat]; }
+    bool callPlaying() const { return m_playing[UIBoardSlotCall]; }
 
 private:
     OrloModelManager() = default;
 
-    // Slot number ("0" to "5" as 0 to 5) of a slot identifier, or -1.
-    static int slotIndex(const std::string& identifier);
-    void startSlot(int slot);
-    void pauseSlot(int slot);
+    // Slots are kept by their code, which is also their place in m_players and
+    // m_playing.
+    void startSlot(const nivora::ScreenSlot& slot);
+    void pauseSlot(const nivora::ScreenSlot& slot);
     void buildItems(const UIBoardModel& board, UIView& boardView, const UIView& host,
                     const std::string& identifier, std::vector<PlayerRecord>& players) const;
 

@@ -22,23 +22,8 @@
 
 namespace {
 
-// What the builder needs to know of each slot, indexed by slot number.
-struct SlotInfo {
-    std::string_view flagKey; // needs-refresh flag; empty for the call slot (always rebuilt)
-    const char* unchanged;    // status text when nothing is rebuilt
-    std::shared_ptr<UIBoardModel> (*readBoard)();
-};
+using nivora::ScreenSlot;
 
-const SlotInfo kSlots[OrloModelManager::kSlotCount] = {
-    {MMSettingKey::homeScreenNeedRefresh, "home 无需刷新", &UIToolManager::getHomeModel},
-    {MMSettingKey::lockScreenNeedRefresh, "lock 无需刷新", &UIToolManager::getLockModel},
-    {MMSettingKey::controlCenterNeedRefresh, "cc 无需刷新", &UIToolManager::getCCModel},
-    {MMSettingKey::settingsNeedRefresh, "设置 无需刷新", &UIToolManager::getPSModel},
-    {MMSettingKey::weChatNeedRefresh, "设置 无需刷新", &UIToolManager::getWXModel},
-    {{}, nullptr, &UIToolManager::getCallModel},
-};
-
-constexpr int kControlCenterSlot = 2;
 constexpr size_t kMinimumUsableLength = 11; // image and video texts shorter than this are ignored
 
 // Board fields are texts; an absent one reads as the empty text (so numbers as 0).
@@ -109,35 +94,31 @@ std::shared_ptr<UIView> makeImageView(const UIBoardItemModel& item, const CGRect
 
 } // namespace
 
-int OrloModelManager::slotIndex(const std::string& identifier)
-{
-    if (identifier.size() == 1 && identifier[0] >= '0' && identifier[0] <= '5')
-        return identifier[0] - '0';
-    return -1;
-}
-
 std::string OrloModelManager::addModelViewToSuperView(const std::shared_ptr<UIView>& view, const std::string& identifier)
 {
     view->layer()->setMasksToBounds(true);
-    const int slot = slotIndex(identifier);
-    if (slot < 0)
+    const ScreenSlot* slot = nivora::screenSlotForIdentifier(identifier);
+    if (!slot)
         return "unknown slot " + identifier;
-    const SlotInfo& slotInfo = kSlots[slot];
     auto& settings = MMLocalSettingManager::shared();
 
-    if (!slotInfo.flagKey.empty()) {
-        const bool needsRefresh = nv::text::toBool(settings.getValueForKey(slotInfo.flagKey));
-        // The width is recorded as a double and compared in single precision.
+    // A slot without an unchanged status is rebuilt on every call; its flag is not read.
+    if (slot->unchangedStatus) {
+        const bool needsRefresh = nv::text::toBool(settings.getValueForKey(slot->needRefreshKey));
+        // The width is recorded as a double and read back in single precision, then
+        // compared with the exact current width: a width that single precision cannot
+        // hold never matches, so such a host is rebuilt on every call.
+        const double width = view->frame().size.width;
         const auto unchanged = std::find_if(m_objects.begin(), m_objects.end(), [&](const SceneRecord& record) {
-            return record.identifier == identifier && static_cast<float>(record.W) == static_cast<float>(view->frame().size.width);
+            return record.identifier == identifier && double(static_cast<float>(record.W)) == width;
         });
         if (unchanged != m_objects.end() && !needsRefresh)
-            return slotInfo.unchanged;
+            return std::string(*slot->unchangedStatus);
         if (needsRefresh)
-            settings.saveValue("0", std::string(slotInfo.flagKey));
+            settings.saveValue("0", std::string(slot->needRefreshKey));
     }
 
-    const auto board = slotInfo.readBoard();
+    const auto board = UIToolManager::getModelForSlot(slot->code);
     if (!board->isValid()) {
         removeModelViewWithIdentifier(identifier);
         return "model 无效";
@@ -153,10 +134,10 @@ std::string OrloModelManager::addModelViewToSuperView(const std::shared_ptr<UIVi
 
     std::vector<PlayerRecord> players;
     buildItems(*board, *boardView, *view, identifier, players);
-    m_players[slot] = std::make_shared<const std::vector<PlayerRecord>>(std::move(players));
-    startSlot(slot);
+    m_players[slot->code] = std::make_shared<const std::vector<PlayerRecord>>(std::move(players));
+    startSlot(*slot);
 
-    view->insertSubviewAtIndex(boardView, slot == kControlCenterSlot ? 1 : 0);
+    view->insertSubviewAtIndex(boardView, slot->boardViewIndex);
     m_objects.push_back({identifier, view, boardView, view->frame().size.width});
     return "success";
 }
@@ -204,8 +185,8 @@ void OrloModelManager::buildItems(const UIBoardModel& board, UIView& boardView, 
 
 void OrloModelManager::removeModelViewWithIdentifier(const std::string& identifier)
 {
-    const int slot = slotIndex(identifier);
-    if (slot < 0)
+    const ScreenSlot* slot = nivora::screenSlotForIdentifier(identifier);
+    if (!slot)
         return;
     const auto record = std::find_if(m_objects.begin(), m_objects.end(),
                                      [&](const SceneRecord& r) { return r.identifier == identifier; });
@@ -218,14 +199,14 @@ void OrloModelManager::removeModelViewWithIdentifier(const std::string& identifi
             if (subview->restorationIdentifier() == identifier)
                 subview->removeFromSuperview();
     }
-    pauseSlot(slot);
-    m_players[slot] = std::make_shared<const std::vector<PlayerRecord>>();
+    pauseSlot(*slot);
+    m_players[slot->code] = std::make_shared<const std::vector<PlayerRecord>>();
 }
 
 std::shared_ptr<UIView> OrloModelManager::getCCScreenModelView()
 {
     for (const auto& record : m_objects)
-        if (record.identifier == "2")
+        if (record.identifier == nivora::screenSlot(UIBoardSlotControlCenter).identifier)
             return record.boardView;
     return UIView::create<UIView>();
 }

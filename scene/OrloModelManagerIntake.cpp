@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* kLocalFilePrefix = "file://";
-constexpr int kHomeSlotCode = 0;
 
 // The URLs collected by one run of the intake. Answers arrive on background threads,
 // several at a time, so every access takes the lock.
@@ -112,6 +111,6 @@ void OrloModelManager::createBoardModel(const std::string& videoUrl)
     board->items = {item};
 
     UIToolManager::updateUIBoardModel(*board);
-    UIToolManager::applyUIBoardModel(*board, kHomeSlotCode);
-    settings.saveValue("1", std::string(MMSettingKey::homeScreenNeedRefresh));
+    UIToolManager::applyUIBoardModel(*board, UIBoardSlotHome);
+    settings.saveValue("1", std::string(nivora::screenSlot(UIBoardSlotHome).needRefreshKey));
 }

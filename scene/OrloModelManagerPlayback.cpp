@@ -13,16 +13,10 @@
 
 namespace {
 
-enum Slot : int { Home = 0, Lock = 1, ControlCenter = 2, SettingsApp = 3, WeChat = 4, Call = 5 };
+using nivora::screenSlot;
+using nivora::ScreenSlot;
 
 constexpr double kLoopTickInterval = 0.01;
-
-// Every slot but the lock screen switches the audio session to mixing when it starts,
-// so the videos' sound does not interrupt other audio.
-bool startSetsAudioCategory(int slot) { return slot != Lock; }
-
-// The lock screen and WeChat resume a player that something else stopped.
-bool tickResumesStalledPlayer(int slot) { return slot == Lock || slot == WeChat; }
 
 } // namespace
 
@@ -35,45 +29,47 @@ void OrloModelManager::initTimer()
     });
 }
 
-void OrloModelManager::startSlot(int slot)
+void OrloModelManager::startSlot(const ScreenSlot& slot)
 {
-    if (m_playing[slot])
+    if (m_playing[slot.code])
         return;
-    if (startSetsAudioCategory(slot))
+    // Mixing, so the videos' sound does not interrupt other audio.
+    if (slot.startSetsAudioCategory)
         AVAudioSession::sharedInstance()->setCategory(AVAudioSessionCategoryAmbient);
     m_timerCanRun = true;
-    m_playing[slot] = true;
-    for (const auto& record : *m_players[slot])
+    m_playing[slot.code] = true;
+    for (const auto& record : *m_players[slot.code])
         record.player->play();
 }
 
-void OrloModelManager::pauseSlot(int slot)
+void OrloModelManager::pauseSlot(const ScreenSlot& slot)
 {
-    if (!m_playing[slot])
+    if (!m_playing[slot.code])
         return;
-    m_playing[slot] = false;
-    for (const auto& record : *m_players[slot])
+    m_playing[slot.code] = false;
+    for (const auto& record : *m_players[slot.code])
         record.player->pause();
 }
 
-void OrloModelManager::playHomeVideo() { startSlot(Home); }
-void OrloModelManager::pauseHomeVideo() { pauseSlot(Home); }
-void OrloModelManager::playLockVideo() { startSlot(Lock); }
-void OrloModelManager::pauseLockVideo() { pauseSlot(Lock); }
-void OrloModelManager::playControlCenterVideo() { startSlot(ControlCenter); }
-void OrloModelManager::pauseControlCenterVideo() { pauseSlot(ControlCenter); }
-void OrloModelManager::playNivoraSettingsApp() { startSlot(SettingsApp); }
-void OrloModelManager::pauseNivoraSettingsApp() { pauseSlot(SettingsApp); }
-void OrloModelManager::playWXVideo() { startSlot(WeChat); }
-void OrloModelManager::pauseWXVideo() { pauseSlot(WeChat); }
-void OrloModelManager::playCallVideo() { startSlot(Call); }
-void OrloModelManager::pauseCallVideo() { pauseSlot(Call); }
+void OrloModelManager::playHomeVideo() { startSlot(screenSlot(UIBoardSlotHome)); }
+void OrloModelManager::pauseHomeVideo() { pauseSlot(screenSlot(UIBoardSlotHome)); }
+void OrloModelManager::playLockVideo() { startSlot(screenSlot(UIBoardSlotLock)); }
+void OrloModelManager::pauseLockVideo() { pauseSlot(screenSlot(UIBoardSlotLock)); }
+void OrloModelManager::playControlCenterVideo() { startSlot(screenSlot(UIBoardSlotControlCenter)); }
+void OrloModelManager::pauseControlCenterVideo() { pauseSlot(screenSlot(UIBoardSlotControlCenter)); }
+void OrloModelManager::playNivoraSettingsApp() { startSlot(screenSlot(UIBoardSlotSettings)); }
+void OrloModelManager::pauseNivoraSettingsApp() { pauseSlot(screenSlot(UIBoardSlotSettings)); }
+void OrloModelManager::playWXVideo() { startSlot(screenSlot(UIBoardSlotWeChat)); }
+void OrloModelManager::pauseWXVideo() { pauseSlot(screenSlot(UIBoardSlotWeChat)); }
+void OrloModelManager::playCallVideo() { startSlot(screenSlot(UIBoardSlotCall)); }
+void OrloModelManager::pauseCallVideo() { pauseSlot(screenSlot(UIBoardSlotCall)); }
 
 void OrloModelManager::pauseAllVideo()
 {
     m_timerCanRun = false;
-    for (int slot : {Home, Lock, ControlCenter, SettingsApp, WeChat})
-        pauseSlot(slot);
+    // Every slot but the call screen's.
+    for (auto code : {UIBoardSlotHome, UIBoardSlotLock, UIBoardSlotControlCenter, UIBoardSlotSettings, UIBoardSlotWeChat})
+        pauseSlot(screenSlot(code));
 }
 
 void OrloModelManager::observerPlayEnd()
@@ -81,22 +77,22 @@ void OrloModelManager::observerPlayEnd()
     if (!m_timerCanRun)
         return;
 
-    for (int slot = Home; slot <= Call; ++slot) {
-        if (!m_playing[slot])
+    for (const ScreenSlot& slot : nivora::kScreenSlots) {
+        if (!m_playing[slot.code])
             continue;
         // Changes go to a copy of the list, stored back whole after each change, so a
         // list handed out earlier never changes under its holder.
-        auto list = *m_players[slot];
+        auto list = *m_players[slot.code];
         for (auto& record : list) {
             AVPlayer& player = *record.player;
             if (!nv::text::toBool(record.isPlaying)) {
                 player.seekToTime(kCMTimeZero);
                 player.play();
                 record.isPlaying = "1";
-                m_players[slot] = std::make_shared<const std::vector<PlayerRecord>>(list);
+                m_players[slot.code] = std::make_shared<const std::vector<PlayerRecord>>(list);
                 continue;
             }
-            if (tickResumesStalledPlayer(slot) && player.rate() == 0.0f)
+            if (slot.tickResumesStalledPlayer && player.rate() == 0.0f)
                 player.play();
             const auto& item = player.currentItem();
             const double duration = CMTimeGetSeconds(item ? item->duration() : kCMTimeInvalid);
@@ -105,7 +101,7 @@ void OrloModelManager::observerPlayEnd()
             // duration; not-a-number while the item loads compares unequal.
             if (current / duration == 1.0) {
                 record.isPlaying = "0";
-                m_players[slot] = std::make_shared<const std::vector<PlayerRecord>>(list);
+                m_players[slot.code] = std::make_shared<const std::vector<PlayerRecord>>(list);
             }
         }
     }

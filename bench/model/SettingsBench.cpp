@@ -3,6 +3,7 @@
 // cache).
 
 #include "model/MMLocalSettingManager.h"
+#include "model/NivoraDeliverable.h"
 #include "platform/foundation/DeviceFileSystem.h"
 #include "platform/foundation/PropertyListFile.h"
 
@@ -36,6 +37,7 @@ const std::string& settingsPath()
         std::filesystem::create_directories(root);
         g_root.path = root;
         nv::devicefs::setRoot(root);
+        NivoraSetDeliverable(NivoraDeliverable::shell);
         nv::plist::Dictionary settings;
         for (auto key : {MMSettingKey::customType, MMSettingKey::douyinOneStep, MMSettingKey::notShowAlbum,
                          MMSettingKey::homeScreenNeedRefresh, MMSettingKey::lockScreenNeedRefresh,

@@ -26,9 +26,10 @@ void BM_UnchangedSlotBuildCall(benchmark::State& state)
     BenchDevice::apply(UIBoardSlotHome, {BenchDevice::item("文字", 0, 0, 100, 40)});
     auto manager = OrloModelManager::create();
     const auto host = hostView();
-    manager->addModelViewToSuperView(host, "0");
+    const std::string home(nivora::screenSlot(UIBoardSlotHome).identifier);
+    manager->addModelViewToSuperView(host, home);
     for (auto _ : state)
-        benchmark::DoNotOptimize(manager->addModelViewToSuperView(host, "0"));
+        benchmark::DoNotOptimize(manager->addModelViewToSuperView(host, home));
 }
 BENCHMARK(BM_UnchangedSlotBuildCall);
 
@@ -54,9 +55,9 @@ void BM_LoopTickSixSlotsOfThreePlayers(benchmark::State& state)
     BenchDevice::apply(UIBoardSlotAll, videos);
     auto manager = OrloModelManager::create();
     std::vector<std::shared_ptr<UIView>> hosts;
-    for (const char* slot : {"0", "1", "2", "3", "4", "5"}) {
+    for (const auto& slot : nivora::kScreenSlots) {
         hosts.push_back(hostView());
-        manager->addModelViewToSuperView(hosts.back(), slot);
+        manager->addModelViewToSuperView(hosts.back(), std::string(slot.identifier));
     }
     device.time.drainBackgroundQueues();
     device.time.runUntilIdle();
@@ -108,8 +109,9 @@ void BM_BuildBoardOfVideoPictureAndTenLabels(benchmark::State& state)
     BenchDevice::apply(UIBoardSlotCall, items);
     auto manager = OrloModelManager::create();
     const auto host = hostView();
+    const std::string call(nivora::screenSlot(UIBoardSlotCall).identifier);
     for (auto _ : state)
-        benchmark::DoNotOptimize(manager->addModelViewToSuperView(host, "5"));
+        benchmark::DoNotOptimize(manager->addModelViewToSuperView(host, call));
 }
 BENCHMARK(BM_BuildBoardOfVideoPictureAndTenLabels)->Unit(benchmark::kMillisecond);
 

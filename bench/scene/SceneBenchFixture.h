@@ -1,11 +1,11 @@
 #pragma once
-// A fresh device folder and a virtual clock for a benchmark, with boards stored the
-// way the panel stores them.
+// A fresh device folder and a virtual clock for a benchmark, in the shell extension's
+// variant of the model, with boards stored the way the panel stores them.
 
-#include "model/UIBoardModel.h"
+#include "model/NewBoards.h"
+#include "model/NivoraDeliverable.h"
 #include "model/UIToolManager.h"
 #include "platform/foundation/DeviceFileSystem.h"
-#include "platform/foundation/Text.h"
 #include "tests/support/VirtualTime.h"
 
 #include <filesystem>
@@ -23,6 +23,7 @@ public:
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);
         devicefs::setRoot(m_root);
+        NivoraSetDeliverable(NivoraDeliverable::shell);
     }
     ~BenchDevice()
     {
@@ -39,18 +40,10 @@ public:
         return "file://" + devicePath;
     }
 
-    static std::shared_ptr<UIBoardItemModel> item(const char* kind, double x, double y, double w, double h)
+    // An item with rounded, bordered corners, so a build sets every layer property.
+    static std::shared_ptr<UIBoardItemModel> item(std::string_view kind, double x, double y, double w, double h)
     {
-        auto item = std::make_shared<UIBoardItemModel>();
-        item->name = kind;
-        item->uuid = UIToolManager::getUUID();
-        item->x = text::fromNumber(x);
-        item->y = text::fromNumber(y);
-        item->w = text::fromNumber(w);
-        item->h = text::fromNumber(h);
-        item->alpha = "1";
-        item->backgroundColorStr = "246,219,148,1.0";
-        item->borderColorStr = "0,0,0,1";
+        auto item = nivora::newItem(kind, x, y, w, h);
         item->cornerRadius = "8";
         item->borderWidth = "1";
         return item;
@@ -58,13 +51,7 @@ public:
 
     static void apply(long slotCode, std::vector<std::shared_ptr<UIBoardItemModel>> items)
     {
-        UIBoardModel board;
-        board.name = "bench";
-        board.uuid = UIToolManager::getUUID();
-        board.alpha = "1.0";
-        board.backgroundColorStr = "0,0,0,1";
-        board.items = std::move(items);
-        UIToolManager::applyUIBoardModel(board, slotCode);
+        UIToolManager::applyUIBoardModel(*nivora::newBoard("bench", std::move(items)), slotCode);
     }
 
     test::VirtualTime time;

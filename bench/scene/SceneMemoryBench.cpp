@@ -40,7 +40,7 @@ void BM_PlayingHomeSceneWith1080pVideo(benchmark::State& state)
         auto controller = objc::make<UIViewController>();
         window->setRootViewController(controller);
         auto manager = OrloModelManager::create();
-        manager->addModelViewToSuperView(controller->view(), "0");
+        manager->addModelViewToSuperView(controller->view(), std::string(nivora::screenSlot(UIBoardSlotHome).identifier));
         device.time.drainBackgroundQueues();
         device.time.runUntilIdle();
         for (int frame = 0; frame < 60; ++frame) {

@@ -1,9 +1,9 @@
 #include "platform/device/Battery.h"
 
 #include "platform/device/DeviceTextFile.h"
+#include "platform/foundation/Text.h"
 
 #include <atomic>
-#include <charconv>
 #include <map>
 
 namespace nv::device {
@@ -22,13 +22,6 @@ const std::map<std::string, UIDeviceBatteryState>& stateNames()
     return names;
 }
 
-int64_t number(const std::string& text)
-{
-    int64_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 } // namespace
 
 BatteryStatus readBatteryStatus()
@@ -42,14 +35,15 @@ BatteryStatus readBatteryStatus()
     }
     if (auto state = stateNames().find(fields["state"]); state != stateNames().end())
         status.state = state->second;
+    // Numbers and flags are read by the same lenient rules as every stored text.
     if (fields.count("level"))
-        status.level = static_cast<int>(number(fields["level"]));
+        status.level = text::toInt(fields["level"]);
     if (fields.count("adapter.current")) {
         PowerAdapter adapter;
-        adapter.current = number(fields["adapter.current"]);
+        adapter.current = text::toInteger(fields["adapter.current"]);
         adapter.description = fields["adapter.description"];
-        adapter.isWireless = fields["adapter.wireless"] == "1";
-        adapter.watts = number(fields["adapter.watts"]);
+        adapter.isWireless = text::toBool(fields["adapter.wireless"]);
+        adapter.watts = text::toInteger(fields["adapter.watts"]);
         status.adapter = adapter;
     }
     return status;

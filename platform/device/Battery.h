@@ -3,19 +3,13 @@
 // lives in a device file, so every process of the device sees the same battery.
 // A process reads the state only while it has battery monitoring on, as on the phone.
 
+#include "platform/device/BatteryState.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Result.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-
-enum UIDeviceBatteryState : int {
-    UIDeviceBatteryStateUnknown = 0,
-    UIDeviceBatteryStateUnplugged = 1,
-    UIDeviceBatteryStateCharging = 2,
-    UIDeviceBatteryStateFull = 3,
-};
 
 namespace nv::device {
 

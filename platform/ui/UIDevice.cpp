@@ -1,5 +1,7 @@
 #include "platform/ui/UIDevice.h"
 
+#include "platform/device/Battery.h"
+
 #include <cstdlib>
 
 std::shared_ptr<UIDevice> UIDevice::currentDevice()
@@ -36,4 +38,24 @@ UIUserInterfaceIdiom UIDevice::userInterfaceIdiom() const
 CGFloat UIDevice::statusBarHeight() const
 {
     return nv::device::currentProfile().statusBarHeight;
+}
+
+bool UIDevice::isBatteryMonitoringEnabled() const
+{
+    return nv::device::batteryMonitoringEnabled();
+}
+
+void UIDevice::setBatteryMonitoringEnabled(bool enabled)
+{
+    nv::device::setBatteryMonitoringEnabled(enabled);
+}
+
+UIDeviceBatteryState UIDevice::batteryState() const
+{
+    return nv::device::batteryState();
+}
+
+float UIDevice::batteryLevel() const
+{
+    return nv::device::batteryLevel();
 }

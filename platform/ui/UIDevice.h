@@ -1,7 +1,9 @@
 #pragma once
 // The device: model, OS name and version, interface idiom and status bar height,
-// from the current device profile.
+// from the current device profile; the battery's state and level from the device's
+// battery status, while this process has battery monitoring on.
 
+#include "platform/device/BatteryState.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/objc/NSObject.h"
 #include "platform/ui/DeviceProfile.h"
@@ -21,4 +23,12 @@ public:
     double systemVersionNumber() const;
     UIUserInterfaceIdiom userInterfaceIdiom() const;
     CGFloat statusBarHeight() const;
+
+    // Off until the process turns it on; without it the state is unknown and the
+    // level -1.
+    bool isBatteryMonitoringEnabled() const;
+    void setBatteryMonitoringEnabled(bool enabled);
+    UIDeviceBatteryState batteryState() const;
+    // 0 to 1.
+    float batteryLevel() const;
 };

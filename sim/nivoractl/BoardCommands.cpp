@@ -11,29 +11,21 @@
 namespace nivoractl {
 namespace {
 
-constexpr std::string_view kUsage = "  boards list\n"
-                                    "  boards show UUID\n"
-                                    "  boards import FILE\n"
-                                    "  boards delete UUID\n";
-
-void list(const std::vector<std::string>& arguments)
+void list(const std::vector<std::string>&, const std::string&)
 {
-    expectArguments(arguments, 0, "boards list");
     for (const auto& board : UIToolManager::getUIBoardModels())
         std::cout << printable(board->uuid.value_or("")) << "\t" << printable(board->name.value_or("")) << "\n";
 }
 
-void show(const std::vector<std::string>& arguments)
+void show(const std::vector<std::string>& arguments, const std::string&)
 {
-    expectArguments(arguments, 1, "boards show UUID");
-    const auto board = libraryBoard(arguments[1], "boards show");
+    const auto board = libraryBoard(arguments[0], "boards show");
     std::cout << nv::plist::toXml(UIToolManager::boardModelToDic(*board));
 }
 
-void import(const std::vector<std::string>& arguments)
+void import(const std::vector<std::string>& arguments, const std::string&)
 {
-    expectArguments(arguments, 1, "boards import FILE");
-    const std::string& file = arguments[1];
+    const std::string& file = arguments[0];
     auto bytes = nv::files::readMachineFile(file);
     if (!bytes)
         throw CommandError("boards import: " + bytes.error().message);
@@ -55,33 +47,29 @@ void import(const std::vector<std::string>& arguments)
     std::cout << "imported " << *board->uuid << "\t" << printable(board->name.value_or("")) << "\n";
 }
 
-void remove(const std::vector<std::string>& arguments)
+void remove(const std::vector<std::string>& arguments, const std::string&)
 {
-    expectArguments(arguments, 1, "boards delete UUID");
-    const auto board = libraryBoard(arguments[1], "boards delete");
+    const auto board = libraryBoard(arguments[0], "boards delete");
     const size_t before = UIToolManager::getUIBoardModels().size();
     UIToolManager::deleteUIBoardModel(*board);
     if (UIToolManager::getUIBoardModels().size() != before - 1)
         throw WriteError("boards delete: could not write the template library");
-    std::cout << "deleted " << arguments[1] << "\n";
+    std::cout << "deleted " << arguments[0] << "\n";
 }
 
-void run(const std::vector<std::string>& arguments)
-{
-    const std::string& command = arguments[0];
-    if (command == "list")
-        return list(arguments);
-    if (command == "show")
-        return show(arguments);
-    if (command == "import")
-        return import(arguments);
-    if (command == "delete")
-        return remove(arguments);
-    throw CommandError("boards: unknown command '" + command + "' (expected list, show, import or delete)");
-}
+constexpr Command kCommands[] = {
+    {"list", "", 0, "prints the uuid and name of every board of the template library, newest first, one a line", list},
+    {"show", "UUID", 1, "prints the library's board with that uuid as a property list", show},
+    {"import", "FILE", 1,
+     "saves the board dictionary of the property-list FILE into the template library as the board\n"
+     "editor saves it: in place of the board with the same uuid, or first; its uuid must be longer\n"
+     "than 10 characters",
+     import},
+    {"delete", "UUID", 1, "removes the board with that uuid from the template library", remove},
+};
 
 } // namespace
 
-const CommandGroup boardCommands{"boards", kUsage, run};
+const CommandGroup boardCommands{"boards", "the template library of saved boards", kCommands};
 
 } // namespace nivoractl

@@ -1,7 +1,7 @@
 #include "sim/nivoractl/DemoDevice.h"
 
 #include "model/MMLocalSettingManager.h"
-#include "model/UIBoardModel.h"
+#include "model/NewBoards.h"
 #include "model/UIToolManager.h"
 #include "platform/foundation/DeviceFileSystem.h"
 #include "platform/foundation/FileManager.h"
@@ -17,32 +17,14 @@ constexpr int kVideoSeconds = 3;
 constexpr const char* kVideoPath = "/var/mobile/Media/nivora/video/waves.mp4";
 constexpr const char* kPicturePath = "/var/mobile/Media/DCIM/100APPLE/IMG_0001.JPG";
 
-std::shared_ptr<UIBoardItemModel> newItem(const char* kind, const char* x, const char* y, const char* w, const char* h)
+Result<std::shared_ptr<UIBoardModel>> demoBoard()
 {
-    auto item = std::make_shared<UIBoardItemModel>();
-    item->name = kind;
-    item->uuid = UIToolManager::getUUID();
-    item->x = x;
-    item->y = y;
-    item->w = w;
-    item->h = h;
-    item->alpha = "1";
-    item->cornerRadius = "0";
-    item->borderWidth = "0";
-    item->borderColorStr = "0,0,0,1";
-    item->contentMode = "2";
-    return item;
-}
-
-Result<UIBoardModel> demoBoard()
-{
-    auto video = newItem("视频", "0", "0", "390.0", "844.0");
+    auto video = nivora::newItem(kUIBoardItemKindVideo, 0, 0, 390, 844);
     video->backgroundColorStr = "0,0,0,1";
     video->videoUrl = std::string("file://") + kVideoPath;
     video->haveVolume = "0";
 
-    auto picture = newItem("图片", "45", "150", "300", "200");
-    picture->backgroundColorStr = "38,168,234,1.0";
+    auto picture = nivora::newItem(kUIBoardItemKindImage, 45, 150, 300, 200);
     picture->cornerRadius = "24";
     picture->borderWidth = "4";
     picture->borderColorStr = "255,255,255,1.0";
@@ -51,21 +33,15 @@ Result<UIBoardModel> demoBoard()
         return bytes.error();
     picture->imageBase64Str = base64::encode(*bytes, base64::LineBreaks::Every64Characters);
 
-    auto label = newItem("文字", "20", "560", "350", "140");
+    auto label = nivora::newItem(kUIBoardItemKindText, 20, 560, 350, 140);
     label->backgroundColorStr = "0,0,0,0.45";
     label->cornerRadius = "16";
     label->text = "你好，Nivora！\n视频每三秒循环一次。";
     label->fontSize = "28";
     label->textColorStr = "255,255,255,1.0";
-    label->textAlignment = "1";
-    label->adjustsFontSizeToFitWidth = "0";
 
-    UIBoardModel board;
-    board.name = "演示桌面";
-    board.uuid = UIToolManager::getUUID();
-    board.alpha = "1.0";
-    board.backgroundColorStr = "0,0,0,1";
-    board.items = {video, picture, label};
+    auto board = nivora::newBoard("演示桌面", {video, picture, label});
+    board->backgroundColorStr = "0,0,0,1";
     return board;
 }
 
@@ -92,15 +68,16 @@ Result<std::vector<std::filesystem::path>> runDemo(const std::filesystem::path& 
         return board.error();
     auto& settings = MMLocalSettingManager::shared();
     settings.saveValue("1", std::string(MMSettingKey::customType));
-    UIToolManager::updateUIBoardModel(*board);
-    UIToolManager::applyUIBoardModel(*board, 0);
-    settings.saveValue("1", std::string(MMSettingKey::homeScreenNeedRefresh));
+    UIToolManager::updateUIBoardModel(**board);
+    const auto& home = nivora::screenSlot(UIBoardSlotHome);
+    UIToolManager::applyUIBoardModel(**board, home.code);
+    settings.saveValue("1", std::string(home.needRefreshKey));
 
     // Before, well into, and after the first loop of the video.
     std::vector<std::pair<double, std::filesystem::path>> moments;
     for (double seconds : {0.5, 2.0, kVideoSeconds + 0.5})
         moments.emplace_back(seconds, std::filesystem::absolute(folder) / ("home-" + std::to_string(int(seconds * 1000)) + "ms.png"));
-    if (auto rendered = renderSlot("0", false, 2, moments); !rendered)
+    if (auto rendered = renderSlot(std::string(home.identifier), false, 2, moments); !rendered)
         return rendered.error();
 
     std::vector<std::filesystem::path> pictures;

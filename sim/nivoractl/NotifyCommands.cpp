@@ -15,14 +15,10 @@
 namespace nivoractl {
 namespace {
 
-constexpr std::string_view kUsage = "  notify post NAME\n"
-                                    "  notify observe NAME... [--count N] [--timeout SECONDS]\n";
-
-void post(const std::vector<std::string>& arguments)
+void post(const std::vector<std::string>& arguments, const std::string&)
 {
-    expectArguments(arguments, 1, "notify post NAME");
     // A bus that is not running is an answer at once, not a wait.
-    if (auto posted = nv::notify::DarwinNotifyCenter::shared().post(arguments[1]); !posted)
+    if (auto posted = nv::notify::DarwinNotifyCenter::shared().post(arguments[0]); !posted)
         throw CommandError("notify post: " + posted.error().message);
 }
 
@@ -32,11 +28,10 @@ struct ObserveOptions {
     std::optional<double> timeout;
 };
 
-ObserveOptions parseObserve(const std::vector<std::string>& arguments)
+ObserveOptions parseObserve(const std::vector<std::string>& arguments, const std::string& usage)
 {
-    constexpr const char* usage = "usage: nivoractl --root DIR notify observe NAME... [--count N] [--timeout SECONDS]";
     ObserveOptions options;
-    for (size_t i = 1; i < arguments.size(); ++i) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--count" || argument == "--timeout") {
             if (i + 1 == arguments.size())
@@ -63,9 +58,9 @@ ObserveOptions parseObserve(const std::vector<std::string>& arguments)
     return options;
 }
 
-void observe(const std::vector<std::string>& arguments)
+void observe(const std::vector<std::string>& arguments, const std::string& usage)
 {
-    const ObserveOptions options = parseObserve(arguments);
+    const ObserveOptions options = parseObserve(arguments, usage);
     auto& center = nv::notify::DarwinNotifyCenter::shared();
     NSRunLoop& loop = NSRunLoop::mainRunLoop();
     unsigned long received = 0;
@@ -90,18 +85,16 @@ void observe(const std::vector<std::string>& arguments)
         throw std::runtime_error("notify observe: " + std::to_string(received) + " of the names within the timeout");
 }
 
-void run(const std::vector<std::string>& arguments)
-{
-    const std::string& command = arguments[0];
-    if (command == "post")
-        return post(arguments);
-    if (command == "observe")
-        return observe(arguments);
-    throw CommandError("notify: unknown command '" + command + "' (expected post or observe)");
-}
+constexpr Command kCommands[] = {
+    {"post", "NAME", 1, "posts NAME system-wide, as another application of the phone does", post},
+    {"observe", "NAME... [--count N] [--timeout SECONDS]", kAnyArgumentCount,
+     "prints each of the NAMEs as it is posted, one a line, until N have arrived (exit status 0)\n"
+     "or SECONDS have passed (exit status 1); without either it runs until it is stopped",
+     observe},
+};
 
 } // namespace
 
-const CommandGroup notifyCommands{"notify", kUsage, run};
+const CommandGroup notifyCommands{"notify", "system-wide notifications on the device's bus", kCommands};
 
 } // namespace nivoractl

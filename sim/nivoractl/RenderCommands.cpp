@@ -1,6 +1,7 @@
 // render SLOT --at T --out FILE.png [--landscape] [--scale S]
 // demo DIR
 
+#include "model/ScreenSlots.h"
 #include "platform/foundation/Text.h"
 #include "sim/nivoractl/CommandGroup.h"
 #include "sim/nivoractl/DemoDevice.h"
@@ -15,12 +16,6 @@
 namespace nivoractl {
 namespace {
 
-constexpr std::string_view kRenderUsage = "  render SLOT --at SECONDS --out FILE.png [--landscape] [--scale S]\n"
-                                          "    builds the slot's board as its extension does, plays it to SECONDS\n"
-                                          "    on a virtual clock and writes what the screen shows\n";
-constexpr std::string_view kDemoUsage = "  demo DIR   (no --root) makes a fresh device in DIR with a home-screen\n"
-                                        "    board of a looping video, a picture and a Chinese label, and renders it\n";
-
 // A number option's value: finite and not negative, else CommandError.
 double nonNegativeNumber(const std::string& text, std::string_view option)
 {
@@ -31,10 +26,13 @@ double nonNegativeNumber(const std::string& text, std::string_view option)
     return value;
 }
 
-void render(const std::vector<std::string>& arguments)
+void render(const std::vector<std::string>& arguments, const std::string& usage)
 {
+    if (arguments.empty())
+        throw CommandError(usage);
     const long code = slotCode(arguments[0], "render");
-    if (code < 0)
+    const auto* slot = nivora::screenSlotForCode(code);
+    if (!slot)
         throw CommandError("render: choose one slot, not all");
     std::optional<double> at;
     std::optional<std::string> out;
@@ -59,30 +57,43 @@ void render(const std::vector<std::string>& arguments)
             throw CommandError("render: --scale takes a number above 0 and up to 4");
     }
     if (!at || !out)
-        throw CommandError("usage: nivoractl --root DIR render SLOT --at SECONDS --out FILE.png");
-    auto rendered = nv::sim::renderSlot(std::to_string(code), landscape, scale, {{*at, *out}});
+        throw CommandError(usage);
+    auto rendered = nv::sim::renderSlot(std::string(slot->identifier), landscape, scale, {{*at, *out}});
     if (!rendered)
         throw CommandError("render: " + rendered.error().message);
     std::cout << *out << "\n";
 }
 
-} // namespace
-
-const CommandGroup renderCommands{"render", kRenderUsage, &render};
-
-int runDemo(const std::vector<std::string>& arguments)
+void demo(const std::vector<std::string>& arguments, const std::string&)
 {
-    if (arguments.size() != 1)
-        throw CommandError("usage: nivoractl demo DIR");
     auto pictures = nv::sim::runDemo(arguments[0]);
     if (!pictures)
         throw CommandError("demo: " + pictures.error().message);
     std::cout << "Demo device: " << arguments[0] << "/device\nWhat the home screen shows:\n";
     for (const auto& picture : *pictures)
         std::cout << "  " << picture.string() << "\n";
-    return 0;
 }
 
-std::string_view demoUsage() { return kDemoUsage; }
+constexpr Command kRender[] = {
+    {"", "SLOT --at SECONDS --out FILE.png [--landscape] [--scale S]", kAnyArgumentCount,
+     "builds the slot's board into a screen-sized host view as its extension does, plays it to\n"
+     "SECONDS on a virtual clock and writes what the screen shows as a PNG (at scale S, 2 unless\n"
+     "given, up to 4; --landscape turns the screen)",
+     render},
+};
+
+constexpr Command kDemo[] = {
+    {"", "DIR", 1,
+     "makes a fresh device in DIR (new or empty; no --root) with a home-screen board of a looping\n"
+     "video, a framed picture and a Chinese label, and writes what the home screen shows at a\n"
+     "few moments as PNG files",
+     demo},
+};
+
+} // namespace
+
+const CommandGroup renderCommands{"render", "what a slot's scene shows at a moment", kRender, true,
+                                  singleSlotChoices};
+const CommandGroup demoCommands{"demo", "a demonstration device", kDemo, false};
 
 } // namespace nivoractl

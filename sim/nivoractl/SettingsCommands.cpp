@@ -1,6 +1,7 @@
 // settings get KEY | set KEY VALUE | list
 
 #include "model/MMLocalSettingManager.h"
+#include "model/StoredText.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "sim/nivoractl/CommandGroup.h"
@@ -10,21 +11,15 @@
 namespace nivoractl {
 namespace {
 
-constexpr std::string_view kUsage = "  settings get KEY\n"
-                                    "  settings set KEY VALUE\n"
-                                    "  settings list\n";
-
-void get(const std::vector<std::string>& arguments)
+void get(const std::vector<std::string>& arguments, const std::string&)
 {
-    expectArguments(arguments, 1, "settings get KEY");
-    std::cout << MMLocalSettingManager::shared().getValueForKey(arguments[1]) << "\n";
+    std::cout << MMLocalSettingManager::shared().getValueForKey(arguments[0]) << "\n";
 }
 
-void set(const std::vector<std::string>& arguments)
+void set(const std::vector<std::string>& arguments, const std::string&)
 {
-    expectArguments(arguments, 2, "settings set KEY VALUE");
-    const std::string& key = arguments[1];
-    const std::string& value = arguments[2];
+    const std::string& key = arguments[0];
+    const std::string& value = arguments[1];
     if (key.empty())
         throw CommandError("settings set: the key is empty");
     auto& settings = MMLocalSettingManager::shared();
@@ -48,34 +43,30 @@ void listFile(std::string_view devicePath)
         return;
     }
     for (const auto& entry : *content->dictionary()) {
-        std::string value = entry.value.string() ? *entry.value.string() : nv::plist::description(entry.value);
+        std::string value = nivora::storedText(&entry.value, nivora::kAbsentSettingText);
         if (value.size() > kLongestListedValue)
             value = value.substr(0, 40) + "... (" + std::to_string(value.size()) + " bytes)";
         std::cout << printable(entry.key) << "\t" << printable(value) << "\n";
     }
 }
 
-void list(const std::vector<std::string>& arguments)
+void list(const std::vector<std::string>&, const std::string&)
 {
-    expectArguments(arguments, 0, "settings list");
     listFile(MMLocalSettingManager::kSettingsFile);
     listFile(MMLocalSettingManager::kPreviewImageFile);
 }
 
-void run(const std::vector<std::string>& arguments)
-{
-    const std::string& command = arguments[0];
-    if (command == "get")
-        return get(arguments);
-    if (command == "set")
-        return set(arguments);
-    if (command == "list")
-        return list(arguments);
-    throw CommandError("settings: unknown command '" + command + "' (expected get, set or list)");
-}
+constexpr Command kCommands[] = {
+    {"get", "KEY", 1, "prints the value stored under KEY as the extensions read it (an empty line when absent)", get},
+    {"set", "KEY VALUE", 2, "stores VALUE under KEY as the panel does (the preview image in its own file)", set},
+    {"list", "", 0,
+     "prints every key of the settings file and the preview-image file with its value, one a line;\n"
+     "values longer than 100 bytes are shortened",
+     list},
+};
 
 } // namespace
 
-const CommandGroup settingsCommands{"settings", kUsage, run};
+const CommandGroup settingsCommands{"settings", "the settings store shared by every process", kCommands};
 
 } // namespace nivoractl

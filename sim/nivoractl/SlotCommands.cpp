@@ -17,38 +17,22 @@ namespace {
 
 namespace boardfiles = nivora::boardfiles;
 
-constexpr std::string_view kUsage = "  slots show SLOT\n"
-                                    "  slots apply UUID SLOT\n"
-                                    "  slots clear SLOT\n"
-                                    "    SLOT: home, lock, cc, settings, wechat, call, all, or the code -1 to 5\n";
+using nivora::ScreenSlot;
 
-// The slot file of a single slot as the panel writes it; nullopt for the messaging
-// app when it is not installed.
-std::optional<std::string> slotPath(long code)
+std::vector<const ScreenSlot*> singleSlots(long code)
 {
-    switch (code) {
-    case UIBoardSlotHome: return std::string(boardfiles::kHomeSlot);
-    case UIBoardSlotLock: return std::string(boardfiles::kLockSlot);
-    case UIBoardSlotControlCenter: return std::string(boardfiles::kControlCenterSlot);
-    case UIBoardSlotSettings: return std::string(boardfiles::kSettingsSlot);
-    case UIBoardSlotWeChat: return boardfiles::weChatSlotPath();
-    default: return std::string(boardfiles::kCallSlot);
-    }
-}
-
-std::vector<long> singleSlots(long code)
-{
-    if (code != UIBoardSlotAll)
-        return {code};
-    return {UIBoardSlotHome, UIBoardSlotLock, UIBoardSlotControlCenter, UIBoardSlotSettings, UIBoardSlotWeChat,
-            UIBoardSlotCall};
+    std::vector<const ScreenSlot*> slots;
+    for (const ScreenSlot& slot : nivora::kScreenSlots)
+        if (code == UIBoardSlotAll || code == slot.code)
+            slots.push_back(&slot);
+    return slots;
 }
 
 // Applying to the messaging app alone needs the app; for every slot it is skipped
 // with a note, as the panel skips it.
 void checkMessagingApp(long code, std::string_view command)
 {
-    if ((code == UIBoardSlotWeChat || code == UIBoardSlotAll) && !boardfiles::weChatSlotPath()) {
+    if ((code == UIBoardSlotWeChat || code == UIBoardSlotAll) && !boardfiles::slotFile(nivora::screenSlot(UIBoardSlotWeChat))) {
         if (code == UIBoardSlotWeChat)
             throw CommandError(std::string(command) + ": the messaging app is not installed (no data container of "
                                + std::string(boardfiles::kWeChatIdentifier) + ")");
@@ -60,13 +44,13 @@ void writeBoard(const UIBoardModel& board, long code)
 {
     UIToolManager::applyUIBoardModel(board, code);
     const std::string expected = nv::plist::toXml(UIToolManager::boardModelToDic(board));
-    for (long slot : singleSlots(code)) {
-        const auto path = slotPath(slot);
+    for (const ScreenSlot* slot : singleSlots(code)) {
+        const auto path = boardfiles::slotFile(*slot);
         if (!path)
             continue;
         auto written = nv::files::read(*path);
         if (!written || std::string(written->begin(), written->end()) != expected)
-            throw WriteError("could not write the " + std::string(slotName(slot)) + " slot file " + *path);
+            throw WriteError("could not write the " + std::string(slot->name) + " slot file " + *path);
     }
 }
 
@@ -80,24 +64,16 @@ void saveSetting(std::string_view key, const std::string& value)
 
 void raiseRefreshFlags(long code)
 {
-    for (long slot : singleSlots(code))
-        saveSetting(*MMSettingKey::needRefreshKeyForSlot(slot), "1");
+    for (const ScreenSlot* slot : singleSlots(code))
+        saveSetting(slot->needRefreshKey, "1");
 }
 
-void show(const std::vector<std::string>& arguments)
+void show(const std::vector<std::string>& arguments, const std::string&)
 {
-    expectArguments(arguments, 1, "slots show SLOT");
-    const long code = slotCode(arguments[1], "slots show");
-    std::shared_ptr<UIBoardModel> board;
-    switch (code) {
-    case UIBoardSlotHome: board = UIToolManager::getHomeModel(); break;
-    case UIBoardSlotLock: board = UIToolManager::getLockModel(); break;
-    case UIBoardSlotControlCenter: board = UIToolManager::getCCModel(); break;
-    case UIBoardSlotSettings: board = UIToolManager::getPSModel(); break;
-    case UIBoardSlotWeChat: board = UIToolManager::getWXModel(); break;
-    case UIBoardSlotCall: board = UIToolManager::getCallModel(); break;
-    default: throw CommandError("slots show: choose one slot, not all");
-    }
+    const long code = slotCode(arguments[0], "slots show");
+    if (code == UIBoardSlotAll)
+        throw CommandError("slots show: choose one slot, not all");
+    const auto board = UIToolManager::getModelForSlot(code);
     if (!board->isValid())
         std::cerr << "nivoractl: the " << slotName(code) << " slot holds no board (its readers get the empty board)\n";
     std::cout << nv::plist::toXml(UIToolManager::boardModelToDic(*board));
@@ -105,24 +81,22 @@ void show(const std::vector<std::string>& arguments)
 
 // As the board editor's apply actions: the board goes into the slot file or files and
 // the slot's needs-refresh flag (every flag for all) is set.
-void apply(const std::vector<std::string>& arguments)
+void apply(const std::vector<std::string>& arguments, const std::string&)
 {
-    expectArguments(arguments, 2, "slots apply UUID SLOT");
-    const auto board = libraryBoard(arguments[1], "slots apply");
-    const long code = slotCode(arguments[2], "slots apply");
+    const auto board = libraryBoard(arguments[0], "slots apply");
+    const long code = slotCode(arguments[1], "slots apply");
     checkMessagingApp(code, "slots apply");
     writeBoard(*board, code);
     raiseRefreshFlags(code);
-    std::cout << "applied " << arguments[1] << " to " << slotName(code) << "\n";
+    std::cout << "applied " << arguments[0] << " to " << slotName(code) << "\n";
 }
 
 // As the panel's clear dialog: the empty board (uuid "") and the flag; for the call
 // screen only the two general call videos are emptied; for all, every slot, every
 // flag and both call videos.
-void clear(const std::vector<std::string>& arguments)
+void clear(const std::vector<std::string>& arguments, const std::string&)
 {
-    expectArguments(arguments, 1, "slots clear SLOT");
-    const long code = slotCode(arguments[1], "slots clear");
+    const long code = slotCode(arguments[0], "slots clear");
     if (code != UIBoardSlotCall) {
         checkMessagingApp(code, "slots clear");
         UIBoardModel empty;
@@ -137,20 +111,23 @@ void clear(const std::vector<std::string>& arguments)
     std::cout << "cleared " << slotName(code) << "\n";
 }
 
-void run(const std::vector<std::string>& arguments)
-{
-    const std::string& command = arguments[0];
-    if (command == "show")
-        return show(arguments);
-    if (command == "apply")
-        return apply(arguments);
-    if (command == "clear")
-        return clear(arguments);
-    throw CommandError("slots: unknown command '" + command + "' (expected show, apply or clear)");
-}
+constexpr Command kCommands[] = {
+    {"show", "SLOT", 1,
+     "prints the board the slot's extension reads, as a property list (the empty board, with a\n"
+     "note, when the slot holds none)",
+     show},
+    {"apply", "UUID SLOT", 2,
+     "writes the library's board with that uuid into the slot's file (every slot's for all) and\n"
+     "sets the slot's needs-refresh flag, as the board editor applies a board",
+     apply},
+    {"clear", "SLOT", 1,
+     "as the panel's clear dialog: writes the empty board and sets the flag; for call it only\n"
+     "empties the two general call videos; for all it does both for every slot",
+     clear},
+};
 
 } // namespace
 
-const CommandGroup slotCommands{"slots", kUsage, run};
+const CommandGroup slotCommands{"slots", "the boards applied to the screen slots", kCommands, true, slotChoices};
 
 } // namespace nivoractl

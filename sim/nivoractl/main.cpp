@@ -1,7 +1,7 @@
 // nivoractl: looks at and changes the state of a simulated device the way the
 // system's processes see it: settings, the template library and the screen slots;
-// it also runs the device's notification bus and posts and observes on it.
-// It writes as the preferences panel does.
+// it also runs the device's notification bus, posts and observes on it, and renders
+// what a slot's scene shows. It writes as the preferences panel does.
 
 #include "model/NivoraDeliverable.h"
 #include "platform/foundation/DeviceFileSystem.h"
@@ -10,61 +10,75 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace {
 
 using namespace nivoractl;
 
 const CommandGroup* const kGroups[] = {
-    &settingsCommands,
-    &boardCommands,
-    &slotCommands,
-    &busCommands,
-    &notifyCommands,
-    &renderCommands,
+    &settingsCommands, &boardCommands, &slotCommands, &busCommands, &notifyCommands, &renderCommands, &demoCommands,
 };
 
-void printUsage(std::ostream& out)
+bool isHelp(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+
+void printHelp(std::ostream& out)
 {
-    out << "usage: nivoractl --root DIR COMMAND...\n"
-           "Works on the device folder DIR. Commands:\n";
+    out << "usage: nivoractl --root DIR GROUP COMMAND [ARGUMENT...]\n"
+           "       nivoractl demo DIR\n"
+           "       nivoractl [GROUP] --help\n"
+           "Works on the device folder DIR as the system's processes see it, writing as the\n"
+           "preferences panel does. Bad input exits with status 2 and changes nothing; a file\n"
+           "that cannot be written exits with status 1.\n";
+    for (const CommandGroup* group : kGroups) {
+        out << "\n";
+        printGroupHelp(out, *group);
+    }
+}
+
+const CommandGroup& groupNamed(const std::string& name)
+{
     for (const CommandGroup* group : kGroups)
-        out << group->usage;
-    out << "or: nivoractl demo DIR\n" << demoUsage();
+        if (group->name == name)
+            return *group;
+    throw CommandError("unknown command '" + name + "' (try nivoractl --help)");
 }
 
 int run(std::vector<std::string> arguments)
 {
-    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
-        printUsage(arguments.empty() ? std::cerr : std::cout);
+    if (arguments.empty() || isHelp(arguments[0])) {
+        printHelp(arguments.empty() ? std::cerr : std::cout);
         return arguments.empty() ? 2 : 0;
     }
+    std::optional<std::filesystem::path> root;
+    if (arguments[0] == "--root") {
+        if (arguments.size() < 2)
+            throw CommandError("--root needs the device folder: nivoractl --root DIR COMMAND...");
+        root = arguments[1];
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+        if (arguments.empty())
+            throw CommandError("no command given (try nivoractl --help)");
+    }
+    const CommandGroup& group = groupNamed(arguments[0]);
+    arguments.erase(arguments.begin());
+    if (!arguments.empty() && isHelp(arguments[0])) {
+        printGroupHelp(std::cout, group);
+        return 0;
+    }
+
     nv::syslog::setProcessName("nivoractl");
     NivoraSetDeliverable(NivoraDeliverable::panel);
-    if (arguments[0] == "demo")
-        return runDemo({arguments.begin() + 1, arguments.end()});
-    if (arguments[0] != "--root" || arguments.size() < 2)
-        throw CommandError("the device folder is required first: nivoractl --root DIR COMMAND...");
-    const std::filesystem::path root = arguments[1];
-    if (!std::filesystem::is_directory(root))
-        throw CommandError("--root " + root.string() + ": no such folder");
-    arguments.erase(arguments.begin(), arguments.begin() + 2);
-    if (arguments.empty())
-        throw CommandError("no command given (try nivoractl --help)");
-
-    nv::devicefs::setRoot(root);
-
-    const std::string groupName = arguments[0];
-    arguments.erase(arguments.begin());
-    for (const CommandGroup* group : kGroups) {
-        if (group->name == groupName) {
-            if (arguments.empty())
-                throw CommandError(groupName + ": no command given (try nivoractl --help)");
-            group->run(arguments);
-            return 0;
-        }
+    if (group.needsDeviceRoot) {
+        if (!root)
+            throw CommandError("the device folder is required first: nivoractl --root DIR COMMAND...");
+        if (!std::filesystem::is_directory(*root))
+            throw CommandError("--root " + root->string() + ": no such folder");
+        nv::devicefs::setRoot(*root);
+    } else if (root) {
+        throw CommandError(std::string(group.name) + " makes its own device folder; run it without --root");
     }
-    throw CommandError("unknown command '" + groupName + "' (try nivoractl --help)");
+    runGroup(group, arguments);
+    return 0;
 }
 
 } // namespace

@@ -24,6 +24,12 @@ UIBoardModel board(std::string uuid, std::string name)
     return b;
 }
 
+// The slot files by slot code; the messaging app's as the extensions outside that
+// app keep it.
+const std::string kSlotFiles[] = {"/var/mobile/Library/Preferences/homemodel", "/var/mobile/Library/Preferences/lockmodel",
+                                  "/var/mobile/Library/Preferences/ccmodel",   "/var/mobile/Library/Preferences/psmodel",
+                                  "/var/mobile/Library/Preferences/wxmodel",   "/var/mobile/Library/Preferences/callmodel"};
+
 const std::string kUUID1 = "11111111-1111-4111-8111-111111111111";
 const std::string kUUID2 = "22222222-2222-4222-8222-222222222222";
 const std::string kUUID3 = "33333333-3333-4333-8333-333333333333";
@@ -110,21 +116,19 @@ TEST_F(BoardStore, AnUnreadableLibraryReadsEmptyAndTheNextSaveStartsOver)
 
 TEST_F(BoardStore, ApplyWritesTheSlotFilesOfTheCode)
 {
-    const std::string slots[] = {std::string(boardfiles::kHomeSlot),        std::string(boardfiles::kLockSlot),
-                                 std::string(boardfiles::kControlCenterSlot), std::string(boardfiles::kSettingsSlot),
-                                 std::string(boardfiles::kSharedWeChatSlot), std::string(boardfiles::kCallSlot)};
     UIToolManager::applyUIBoardModel(board(kUUID1, "seven"), 7);
     UIToolManager::applyUIBoardModel(board(kUUID1, "minus two"), -2);
-    for (const auto& slot : slots)
+    for (const auto& slot : kSlotFiles)
         EXPECT_FALSE(exists(slot)) << slot;
 
     UIToolManager::applyUIBoardModel(board(kUUID2, "lock"), UIBoardSlotLock);
     EXPECT_EQ(UIToolManager::getLockModel()->name, "lock");
-    EXPECT_FALSE(exists(boardfiles::kHomeSlot));
+    EXPECT_TRUE(exists(kSlotFiles[UIBoardSlotLock]));
+    EXPECT_FALSE(exists(kSlotFiles[UIBoardSlotHome]));
 
     UIToolManager::applyUIBoardModel(board(kUUID1, "everywhere"), UIBoardSlotAll);
-    const auto home = nv::files::read(boardfiles::kHomeSlot);
-    for (const auto& slot : slots)
+    const auto home = nv::files::read(kSlotFiles[UIBoardSlotHome]);
+    for (const auto& slot : kSlotFiles)
         EXPECT_EQ(nv::files::read(slot).value(), home.value()) << slot;
     for (auto getter : {UIToolManager::getHomeModel, UIToolManager::getLockModel, UIToolManager::getCCModel,
                         UIToolManager::getPSModel, UIToolManager::getWXModel, UIToolManager::getCallModel})
@@ -145,9 +149,9 @@ TEST_F(BoardStore, SlotReadersGiveTheEmptyBoardUnlessTheUuidIsLongerThanTenUnits
         {"an array instead of a board", Array{Dictionary{{"uuid", kUUID1}}}, false},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(nv::devicefs::resolve(boardfiles::kHomeSlot));
+        std::filesystem::remove(nv::devicefs::resolve(kSlotFiles[UIBoardSlotHome]));
         if (c.file)
-            writePlist(boardfiles::kHomeSlot, *c.file);
+            writePlist(kSlotFiles[UIBoardSlotHome], *c.file);
         auto read = UIToolManager::getHomeModel();
         EXPECT_EQ(read->isValid(), c.valid) << c.what;
         if (!c.valid) {
@@ -155,7 +159,7 @@ TEST_F(BoardStore, SlotReadersGiveTheEmptyBoardUnlessTheUuidIsLongerThanTenUnits
             EXPECT_TRUE(read->items.empty()) << c.what;
         }
     }
-    writeRaw(boardfiles::kHomeSlot, "garbage");
+    writeRaw(kSlotFiles[UIBoardSlotHome], "garbage");
     EXPECT_FALSE(UIToolManager::getHomeModel()->uuid);
 
     // The panel's clear action: a board whose uuid is "" clears the slot.
@@ -164,7 +168,7 @@ TEST_F(BoardStore, SlotReadersGiveTheEmptyBoardUnlessTheUuidIsLongerThanTenUnits
     cleared.uuid = "";
     UIToolManager::applyUIBoardModel(cleared, UIBoardSlotCall);
     EXPECT_FALSE(UIToolManager::getCallModel()->isValid());
-    EXPECT_EQ(*readPlist(boardfiles::kCallSlot)->dictionary()->find("uuid"), Value(""));
+    EXPECT_EQ(*readPlist(kSlotFiles[UIBoardSlotCall])->dictionary()->find("uuid"), Value(""));
 }
 
 TEST_F(BoardStore, WeChatPathLooksForTheContainerOfTheMessagingApp)
@@ -186,8 +190,8 @@ TEST_F(BoardStore, EachDeliverableHasItsOwnMessagingAppSlotFile)
     NivoraSetDeliverable(NivoraDeliverable::panel);
     UIToolManager::applyUIBoardModel(board(kUUID1, "panel"), UIBoardSlotWeChat);
     UIToolManager::applyUIBoardModel(board(kUUID1, "panel"), UIBoardSlotAll);
-    EXPECT_FALSE(exists(boardfiles::kSharedWeChatSlot));
-    EXPECT_TRUE(exists(boardfiles::kCallSlot));
+    EXPECT_FALSE(exists(kSlotFiles[UIBoardSlotWeChat]));
+    EXPECT_TRUE(exists(kSlotFiles[UIBoardSlotCall]));
     EXPECT_NE(logText().find("****************"), std::string::npos) << "code 4 logs the (empty) folder";
 
     installWeChat("3D-WECHAT", "com.tencent.xin");
@@ -210,7 +214,7 @@ TEST_F(BoardStore, EachDeliverableHasItsOwnMessagingAppSlotFile)
     NivoraSetDeliverable(NivoraDeliverable::settingsApp);
     EXPECT_FALSE(UIToolManager::getWXModel()->uuid);
     UIToolManager::applyUIBoardModel(board(kUUID2, "shared"), UIBoardSlotWeChat);
-    EXPECT_TRUE(exists(boardfiles::kSharedWeChatSlot));
+    EXPECT_TRUE(exists(kSlotFiles[UIBoardSlotWeChat]));
     EXPECT_EQ(UIToolManager::getWXModel()->name, "shared");
 }
 

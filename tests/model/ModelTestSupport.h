@@ -18,11 +18,6 @@ protected:
         DeviceRootTest::SetUp();
         NivoraSetDeliverable(NivoraDeliverable::shell);
     }
-    void TearDown() override
-    {
-        NivoraSetDeliverable(NivoraDeliverable::shell);
-        DeviceRootTest::TearDown();
-    }
 
     void writeRaw(std::string_view devicePath, std::string_view content)
     {

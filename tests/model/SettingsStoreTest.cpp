@@ -129,15 +129,25 @@ TEST_F(SettingsStore, CountersTreatAnyNullTextAsZero)
 
 TEST_F(SettingsStore, NeedsRefreshFlagsBelongToTheirSlots)
 {
-    struct Case { long code; std::optional<std::string_view> key; };
+    struct Case { long code; const char* identifier; std::string_view key; };
     const Case cases[] = {
-        {UIBoardSlotHome, "NIVORA_HOMESCREEN_MODEL_NEEDREFRESH"},  {UIBoardSlotLock, "NIVORA_LOCKSCREEN_MODEL_NEEDREFRESH"},
-        {UIBoardSlotControlCenter, "NIVORA_CCSCREEN_MODEL_NEEDREFRESH"}, {UIBoardSlotSettings, "NIVORA_PSSCREEN_MODEL_NEEDREFRESH"},
-        {UIBoardSlotWeChat, "NIVORA_WXSCREEN_MODEL_NEEDREFRESH"},  {UIBoardSlotCall, "NIVORA_CALLSCREEN_MODEL_NEEDREFRESH"},
-        {UIBoardSlotAll, std::nullopt},                            {6, std::nullopt},
+        {UIBoardSlotHome, "0", "NIVORA_HOMESCREEN_MODEL_NEEDREFRESH"},
+        {UIBoardSlotLock, "1", "NIVORA_LOCKSCREEN_MODEL_NEEDREFRESH"},
+        {UIBoardSlotControlCenter, "2", "NIVORA_CCSCREEN_MODEL_NEEDREFRESH"},
+        {UIBoardSlotSettings, "3", "NIVORA_PSSCREEN_MODEL_NEEDREFRESH"},
+        {UIBoardSlotWeChat, "4", "NIVORA_WXSCREEN_MODEL_NEEDREFRESH"},
+        {UIBoardSlotCall, "5", "NIVORA_CALLSCREEN_MODEL_NEEDREFRESH"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(MMSettingKey::needRefreshKeyForSlot(c.code), c.key) << c.code;
+    for (const auto& c : cases) {
+        const nivora::ScreenSlot* slot = nivora::screenSlotForCode(c.code);
+        ASSERT_NE(slot, nullptr) << c.code;
+        EXPECT_EQ(slot->needRefreshKey, c.key) << c.code;
+        EXPECT_EQ(nivora::screenSlotForIdentifier(c.identifier), slot) << c.identifier;
+    }
+    for (long code : {long(UIBoardSlotAll), 6L})
+        EXPECT_EQ(nivora::screenSlotForCode(code), nullptr) << code;
+    for (const char* identifier : {"", "6", "-1", "00", "home"})
+        EXPECT_EQ(nivora::screenSlotForIdentifier(identifier), nullptr) << identifier;
 }
 
 TEST_F(SettingsStore, AWriteByAnotherProcessIsSeenByTheVeryNextRead)

@@ -43,6 +43,11 @@ TEST(ValueCodecs, HexadecimalFormBothWays)
         {"  #F6DB94\r\n", expected},
         {"f6db94x", expected},            // seven characters, no "#": the extra one is ignored
         {"G6DB94", {0, 219 / 255.0, 148 / 255.0, 1}}, // a pair that is not hexadecimal reads 0
+        {"#9GDB94", {0, 219 / 255.0, 148 / 255.0, 1}}, // even when it starts with a digit
+        {"F6DB9G", {246 / 255.0, 219 / 255.0, 0, 1}},
+        {"\u3000#F6DB94\u00A0", expected},        // blanks beyond ASCII are trimmed too
+        {"\u2028f6db94\u2029\u0085", expected},    // and so are Unicode line breaks
+        {"\u200BF6DB94", {0, 0x6D / 255.0, 0xB9 / 255.0, 1}}, // a zero-width space is no blank
         {"#F6D", UIColor::clearColor()},
         {"F6DB9400", UIColor::clearColor()},
         {"#F6DB9", UIColor::clearColor()}, // six characters with the "#" leaves five digits

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(SceneBuildingTest, AnUnchangedSlotIsNotRebuiltEvenForAnotherHostOfTheSameWidth)
 {
-    applyBoard(0, {item("文字", 10, 20, 100, 40)});
+    applyBoard(0, {nivora::newItem("文字", 10, 20, 100, 40)});
     auto host = hostView();
     ASSERT_EQ(build(host), "success");
     const auto boardView = host->subviews().at(0);
@@ -38,7 +38,7 @@ TEST_F(SceneBuildingTest, AnUnchangedSlotIsNotRebuiltEvenForAnotherHostOfTheSame
 
 TEST_F(SceneBuildingTest, TheNeedsRefreshFlagForcesARebuildAndIsClearedByIt)
 {
-    applyBoard(0, {item("文字", 0, 0, 100, 40)});
+    applyBoard(0, {nivora::newItem("文字", 0, 0, 100, 40)});
     auto host = hostView();
     ASSERT_EQ(build(host), "success");
     const auto first = host->subviews().at(0);
@@ -50,25 +50,58 @@ TEST_F(SceneBuildingTest, TheNeedsRefreshFlagForcesARebuildAndIsClearedByIt)
     EXPECT_NE(host->subviews()[0], first);
 }
 
-TEST_F(SceneBuildingTest, ALandscapeHostScalesItemFramesAndATurnedHostIsRebuilt)
+TEST_F(SceneBuildingTest, ALandscapeHostScalesItemFramesDividingFirstAndATurnedHostIsRebuilt)
 {
-    applyBoard(0, {item("文字", 100, 200, 300, 100)});
+    // The second item's numbers come out different in every coordinate when
+    // multiplied first.
+    applyBoard(0, {nivora::newItem("文字", 100, 200, 300, 100), nivora::newItem("文字", 5, 7, 50, 56)});
     auto host = hostView(390, 844);
     ASSERT_EQ(build(host), "success");
     EXPECT_EQ(host->subviews()[0]->subviews()[0]->frame(), CGRectMake(100, 200, 300, 100));
 
     host->setFrame(CGRectMake(0, 0, 844, 390));
     ASSERT_EQ(build(host), "success") << "a new width rebuilds without the flag";
-    const CGRect frame = host->subviews()[0]->subviews()[0]->frame();
-    EXPECT_DOUBLE_EQ(frame.origin.x, 100.0 / 390 * 844);
-    EXPECT_DOUBLE_EQ(frame.origin.y, 200.0 / 844 * 390);
-    EXPECT_DOUBLE_EQ(frame.size.width, 300.0 / 390 * 844);
-    EXPECT_DOUBLE_EQ(frame.size.height, 100.0 / 844 * 390);
+    // A view reports its frame from its layer's position and size, so the expected
+    // frames are read back through a view as well.
+    const auto asViewFrame = [](const CGRect& frame) { return UIView::create<UIView>(frame)->frame(); };
+    const double W = 844, H = 390;
+    const auto& items = host->subviews()[0]->subviews();
+    EXPECT_EQ(items[0]->frame(), asViewFrame(CGRectMake(100 / H * W, 200 / W * H, 300 / H * W, 100 / W * H)));
+    const CGRect frame = items[1]->frame();
+    EXPECT_EQ(frame, asViewFrame(CGRectMake(5 / H * W, 7 / W * H, 50 / H * W, 56 / W * H)));
+    const CGRect multipliedFirst = asViewFrame(CGRectMake(5 * W / H, 7 * H / W, 50 * W / H, 56 * H / W));
+    EXPECT_NE(frame.origin.x, multipliedFirst.origin.x);
+    EXPECT_NE(frame.origin.y, multipliedFirst.origin.y);
+    EXPECT_NE(frame.size.width, multipliedFirst.size.width);
+    EXPECT_NE(frame.size.height, multipliedFirst.size.height);
+}
+
+TEST_F(SceneBuildingTest, TheRecordedWidthIsReadBackInSinglePrecisionAgainstTheExactWidth)
+{
+    applyBoard(0, {nivora::newItem("文字", 0, 0, 10, 10)});
+    // 390.5 is a single-precision number: the slot is left as it is.
+    auto exact = hostView(390.5, 844);
+    ASSERT_EQ(build(exact), "success");
+    EXPECT_EQ(manager->objects().at(0).W, 390.5);
+    EXPECT_EQ(build(exact), "home 无需刷新");
+
+    // 390.1 is not: read back in single precision it is 390.1000061..., which never
+    // equals the width, so every call rebuilds.
+    auto inexact = hostView(390.1, 844);
+    ASSERT_EQ(build(inexact), "success");
+    EXPECT_EQ(manager->objects().at(0).W, 390.1) << "recorded as the exact width";
+    EXPECT_EQ(build(inexact), "success");
+
+    // A width that differs from the recorded one only beyond single precision is a
+    // new width.
+    auto whole = hostView(390, 844);
+    ASSERT_EQ(build(whole), "success");
+    EXPECT_EQ(build(hostView(390.00001, 844)), "success");
 }
 
 TEST_F(SceneBuildingTest, TheBoardGoesBehindTheHostContentExceptInTheControlCenter)
 {
-    applyBoard(-1, {item("文字", 0, 0, 10, 10)});
+    applyBoard(-1, {nivora::newItem("文字", 0, 0, 10, 10)});
     for (const char* slot : {"0", "1", "2", "3"}) {
         auto host = hostView();
         host->addSubview(UIView::create<UIView>());
@@ -82,15 +115,15 @@ TEST_F(SceneBuildingTest, TheBoardGoesBehindTheHostContentExceptInTheControlCent
 
 TEST_F(SceneBuildingTest, EachItemKindGetsItsViewInOrderAndOnlyVideosGetPlayers)
 {
-    auto label = item("文字", 0, 0, 100, 40);
+    auto label = nivora::newItem("文字", 0, 0, 100, 40);
     label->text = "你好";
     label->textAlignment = "2";
     label->fontSize = "20";
-    auto picture = item("图片", 0, 50, 100, 100);
+    auto picture = nivora::newItem("图片", 0, 50, 100, 100);
     auto pixels = UIImage::withPixels(2, 2, 8, std::vector<std::uint8_t>(16, 0xff));
     ASSERT_TRUE(pixels.ok());
     picture->imageBase64Str = UIToolManager::imageToBase64String(**pixels);
-    auto unknown = item("贴纸", 0, 0, 10, 10);
+    auto unknown = nivora::newItem("贴纸", 0, 0, 10, 10);
     applyBoard(0, {label, picture, unknown, videoItem("three-seconds.mp4")});
 
     auto host = hostView();
@@ -116,10 +149,10 @@ TEST_F(SceneBuildingTest, EachItemKindGetsItsViewInOrderAndOnlyVideosGetPlayers)
 
 TEST_F(SceneBuildingTest, ImageTextsShorterThanElevenCharactersAreIgnoredAndUndecodableOnesShowAnEmptyImage)
 {
-    auto shortText = item("图片", 0, 0, 10, 10);
+    auto shortText = nivora::newItem("图片", 0, 0, 10, 10);
     shortText->imageBase64Str = "QUJDREVGRw"; // ten characters
-    auto junk = item("图片", 0, 0, 10, 10);
-    junk->imageBase64Str = "QUJDREVGR0hJ"; // eleven characters of bytes that are no picture
+    auto junk = nivora::newItem("图片", 0, 0, 10, 10);
+    junk->imageBase64Str = "QUJDREVGR0h"; // eleven characters of bytes that are no picture
     applyBoard(0, {shortText, junk});
 
     auto host = hostView();
@@ -160,14 +193,16 @@ TEST_F(SceneBuildingTest, AnInvalidBoardRemovesThePreviousSceneOfTheSlot)
 
 TEST_F(SceneBuildingTest, RemovingASlotWithoutASceneStillPausesItAndEmptiesItsPlayers)
 {
-    applyBoard(1, {item("文字", 0, 0, 10, 10)});
+    applyBoard(1, {nivora::newItem("文字", 0, 0, 10, 10)});
     auto host = hostView();
     ASSERT_EQ(build(host, "1"), "success");
     const auto before = host->subviews();
+    manager->playHomeVideo();
+    ASSERT_TRUE(manager->homePlaying());
 
     manager->removeModelViewWithIdentifier("0");
     EXPECT_EQ(host->subviews(), before);
-    EXPECT_FALSE(manager->homePlaying());
+    EXPECT_FALSE(manager->homePlaying()) << "the pause operation ran";
     EXPECT_TRUE(players(0).empty());
     EXPECT_TRUE(manager->lockPlaying());
 }

@@ -125,7 +125,7 @@ TEST_F(ScenePlaybackTest, AVideoThatEndedJustBeforeAPauseRestartsFromZeroWhenSta
 
 TEST_F(ScenePlaybackTest, AnUnplayableVideoIsRecordedAndLeftAlone)
 {
-    auto broken = item("视频", 0, 0, 100, 100);
+    auto broken = nivora::newItem("视频", 0, 0, 100, 100);
     writeDeviceFile("/var/mobile/Media/broken.mp4", "not a movie");
     broken->videoUrl = "file:///var/mobile/Media/broken.mp4";
     applyBoard(0, {broken});

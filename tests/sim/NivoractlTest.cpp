@@ -2,6 +2,7 @@
 
 #include "model/BoardFiles.h"
 #include "model/MMLocalSettingManager.h"
+#include "model/NivoraDeliverable.h"
 #include "model/UIToolManager.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListFile.h"
@@ -24,8 +25,14 @@ using nv::plist::Value;
 
 const std::string kUUID = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
 
+// The test reads the device as the tool writes it: as the panel.
 class Nivoractl : public nv::test::DeviceRootTest {
 protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        NivoraSetDeliverable(NivoraDeliverable::panel);
+    }
     nv::test::ProcessResult run(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), {NIVORACTL_PATH, "--root", root().string()});
@@ -115,8 +122,8 @@ TEST_F(Nivoractl, ApplyingToAllAndClearingFollowThePanel)
     for (auto getter : {UIToolManager::getHomeModel, UIToolManager::getLockModel, UIToolManager::getCCModel,
                         UIToolManager::getPSModel, UIToolManager::getCallModel})
         EXPECT_EQ(getter()->uuid, kUUID);
-    for (long code = 0; code <= 5; ++code)
-        EXPECT_EQ(setting(*MMSettingKey::needRefreshKeyForSlot(code)), "1") << code;
+    for (const auto& slot : nivora::kScreenSlots)
+        EXPECT_EQ(setting(slot.needRefreshKey), "1") << slot.name;
 
     // Clearing the call screen only empties the two call videos.
     ok({"slots", "clear", "call"});
@@ -127,7 +134,7 @@ TEST_F(Nivoractl, ApplyingToAllAndClearingFollowThePanel)
     ok({"settings", "set", "NIVORA_HOMESCREEN_MODEL_NEEDREFRESH", "0"});
     ok({"slots", "clear", "home"});
     EXPECT_FALSE(UIToolManager::getHomeModel()->uuid);
-    EXPECT_EQ(*nv::plist::readFile(boardfiles::kHomeSlot)->dictionary()->find("uuid"), Value(""));
+    EXPECT_EQ(*nv::plist::readFile(nivora::screenSlot(UIBoardSlotHome).boardFile)->dictionary()->find("uuid"), Value(""));
     EXPECT_EQ(setting(MMSettingKey::homeScreenNeedRefresh), "1");
 
     ok({"slots", "clear", "all"});
@@ -147,7 +154,7 @@ TEST_F(Nivoractl, TheMessagingAppSlotGoesIntoItsContainer)
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored->dictionary()->find("name"), Value("wx"));
     EXPECT_EQ(setting(MMSettingKey::weChatNeedRefresh), "1");
-    EXPECT_FALSE(nv::files::exists(boardfiles::kSharedWeChatSlot));
+    EXPECT_FALSE(nv::files::exists(nivora::screenSlot(UIBoardSlotWeChat).boardFile));
 }
 
 TEST_F(Nivoractl, SettingsAreListedOneLinePerKeyWithLongValuesShortened)
@@ -160,6 +167,39 @@ TEST_F(Nivoractl, SettingsAreListedOneLinePerKeyWithLongValuesShortened)
     EXPECT_EQ(ok({"settings", "list"}), "NIVORA_CUSTOM_TYPE\t1\nmulti\ta\\tb\\r\\nc\nHOMESCREEN_PREVIEW_IMAGE\t"
                                             + std::string(40, 'Q') + "... (500 bytes)\n");
     EXPECT_EQ(setting("HOMESCREEN_PREVIEW_IMAGE").size(), 500u);
+}
+
+TEST_F(Nivoractl, HelpGivesEveryCommandWithWhatItDoes)
+{
+    const auto help = nv::test::runProcess({NIVORACTL_PATH, "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    const std::string usages[] = {
+        "nivoractl --root DIR settings get KEY\n      prints",
+        "nivoractl --root DIR settings set KEY VALUE\n      stores",
+        "nivoractl --root DIR boards import FILE\n      saves",
+        "nivoractl --root DIR slots apply UUID SLOT\n      writes",
+        "nivoractl --root DIR bus status\n      prints",
+        "nivoractl --root DIR notify observe NAME... [--count N] [--timeout SECONDS]\n      prints",
+        "nivoractl --root DIR render SLOT --at SECONDS --out FILE.png [--landscape] [--scale S]\n      builds",
+        "nivoractl demo DIR\n      makes",
+        "SLOT is one of home, lock, cc, settings, wechat, call, all or the code -1 to 5\n",
+        "SLOT is one of home, lock, cc, settings, wechat, call or the code 0 to 5\n",
+    };
+    for (const auto& usage : usages)
+        EXPECT_NE(help.output.find(usage), std::string::npos) << usage;
+
+    // A group's own help, without a device folder.
+    const auto slots = nv::test::runProcess({NIVORACTL_PATH, "slots", "--help"});
+    EXPECT_EQ(slots.exitCode, 0) << slots.errors;
+    EXPECT_EQ(slots.output.find("slots: "), 0u);
+    EXPECT_NE(slots.output.find("slots clear SLOT"), std::string::npos);
+    EXPECT_EQ(slots.output.find("settings get"), std::string::npos);
+
+    const auto bare = nv::test::runProcess({NIVORACTL_PATH});
+    EXPECT_EQ(bare.exitCode, 2);
+    EXPECT_EQ(bare.errors, help.output) << "without arguments the help goes to standard error";
+    auto noCommand = run({"boards"});
+    EXPECT_NE(noCommand.errors.find("try nivoractl boards --help"), std::string::npos) << noCommand.errors;
 }
 
 TEST_F(Nivoractl, BadInputExitsWithStatusTwoAndChangesNoFile)
@@ -193,6 +233,10 @@ TEST_F(Nivoractl, BadInputExitsWithStatusTwoAndChangesNoFile)
         {{"slots", "apply", kUUID, "wechat"}, "messaging app"},
         {{"slots", "clear", "4"}, "messaging app"},
         {{"slots", "clear"}, "slots clear SLOT"},
+        {{"slots", "frob", "home"}, "expected show, apply or clear"},
+        {{"render", "all", "--at", "1", "--out", "x.png"}, "one slot"},
+        {{"render", "home"}, "render SLOT --at SECONDS --out FILE.png"},
+        {{"demo", "x"}, "without --root"},
     };
     for (const auto& c : cases) {
         std::string label;

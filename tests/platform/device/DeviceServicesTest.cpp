@@ -44,6 +44,23 @@ TEST_F(Battery, StatusRoundTripsThroughTheDeviceFile)
     EXPECT_FALSE(readBatteryStatus().adapter);
 }
 
+TEST_F(Battery, AHandWrittenFileIsReadByTheSharedNumberRules)
+{
+    ASSERT_TRUE(writeLines(kBatteryPath, {"state\tcharging", "level\t+57", "adapter.current\t1.5e3",
+                                          "adapter.description\tdesk stand", "adapter.wireless\tYES",
+                                          "adapter.watts\t 15W"}));
+    const BatteryStatus status = readBatteryStatus();
+    EXPECT_EQ(status.state, UIDeviceBatteryStateCharging);
+    EXPECT_EQ(status.level, 57);
+    ASSERT_TRUE(status.adapter);
+    EXPECT_EQ(status.adapter->current, 1500);
+    EXPECT_TRUE(status.adapter->isWireless);
+    EXPECT_EQ(status.adapter->watts, 15);
+
+    ASSERT_TRUE(writeLines(kBatteryPath, {"state\tunplugged", "level\tabout half"}));
+    EXPECT_EQ(readBatteryStatus().level, 0) << "no leading number reads as 0";
+}
+
 TEST_F(Battery, StateIsUnknownUntilMonitoringIsOn)
 {
     ASSERT_TRUE(writeBatteryStatus({UIDeviceBatteryStateFull, 100, cableAdapter()}));
