@@ -12,6 +12,12 @@ std::shared_ptr<UIApplication> g_shared;
 
 } // namespace
 
+void UIApplication::registerMethods(objc::Class* cls)
+{
+    // The plain application does nothing at launch.
+    cls->addMethod(sel::applicationDidFinishLaunching, [](objc::Object*, SEL, id) {});
+}
+
 std::shared_ptr<UIApplication> UIApplication::sharedApplication()
 {
     std::lock_guard lock(g_lock);

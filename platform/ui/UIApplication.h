@@ -13,9 +13,16 @@
 #include <memory>
 #include <string>
 
+namespace sel {
+// Sent once at launch with the application object; a host's class overrides it.
+inline constinit objc::TypedSelector<void(id)> applicationDidFinishLaunching{"applicationDidFinishLaunching:"};
+} // namespace sel
+
 class UIApplication : public UIResponder {
     NV_OBJC_CLASS(UIApplication, UIResponder)
 public:
+    static void registerMethods(objc::Class* cls);
+
     using OpenURLOptions = std::map<std::string, std::string>;
 
     static std::shared_ptr<UIApplication> sharedApplication();

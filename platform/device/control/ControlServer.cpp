@@ -1,0 +1,81 @@
+#include "platform/device/control/ControlServer.h"
+
+#include "platform/device/control/ControlHandlers.h"
+#include "platform/device/control/ControlProtocol.h"
+#include "platform/dispatch/NSRunLoop.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/notify/NotificationBus.h"
+#include "platform/notify/SdBus.h"
+
+#include <cerrno>
+#include <cstdint>
+
+namespace nv::device::control {
+namespace {
+
+const sd_bus_vtable kProcessVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("Ping", "", "ssx", handlers::ping, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_VTABLE_END,
+};
+
+struct Server {
+    ProcessIdentity process;
+    notify::BusHandle bus;
+    notify::SlotHandle object;
+};
+
+Server* g_server = nullptr;
+
+void processPending()
+{
+    int r;
+    while ((r = sd_bus_process(g_server->bus.get(), nullptr)) > 0) {
+    }
+    // EBUSY: a method that runs the main run loop (to let time pass) is still being
+    // answered; what arrived meanwhile is handled when it returns.
+    if (r < 0 && r != -EBUSY) {
+        nv::syslog::write("control: lost the device's bus: " + notify::busErrorText(r));
+        NSRunLoop::mainRunLoop().stop();
+    }
+}
+
+short pollEvents()
+{
+    std::uint64_t timeout = 0;
+    if (sd_bus_get_timeout(g_server->bus.get(), &timeout) > 0 && timeout == 0)
+        processPending(); // messages already read into the buffer do not wake poll
+    int events = sd_bus_get_events(g_server->bus.get());
+    return events < 0 ? short(0) : static_cast<short>(events);
+}
+
+} // namespace
+
+Result<void> serveControlInterface(const ProcessIdentity& process)
+{
+    if (g_server)
+        return Error{"control: the control interface is already served"};
+    std::string error;
+    notify::BusHandle bus = notify::openBusClient(notify::busAddress(), error);
+    if (!bus)
+        return Error{"control: cannot reach the device's bus: " + error};
+
+    auto* server = new Server{process, std::move(bus), nullptr}; // serves until exit
+    sd_bus_slot* slot = nullptr;
+    int r = sd_bus_add_object_vtable(server->bus.get(), &slot, kObjectPath, kProcessInterface, kProcessVtable,
+                                     &server->process);
+    if (r >= 0) {
+        server->object.reset(slot);
+        r = sd_bus_request_name(server->bus.get(), busName(process.executableName).c_str(), 0);
+    }
+    if (r < 0) {
+        delete server;
+        return Error{"control: cannot serve " + busName(process.executableName) + ": " + notify::busErrorText(r)};
+    }
+    g_server = server;
+    NSRunLoop::mainRunLoop().addFileDescriptor(sd_bus_get_fd(server->bus.get()), pollEvents,
+                                               [](short) { processPending(); });
+    return {};
+}
+
+} // namespace nv::device::control
