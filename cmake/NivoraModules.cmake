@@ -35,3 +35,14 @@ function(nivora_benchmark name)
   target_link_libraries(${name} PRIVATE nivora_test_support benchmark::benchmark benchmark::benchmark_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# The programs a device runs (its supervisor, its host applications, its killall)
+# live together in one folder of the build, where the device finds them by name.
+set(NIVORA_DEVICE_PROGRAMS_DIR ${CMAKE_BINARY_DIR}/device-programs)
+function(nivora_device_program target output_name)
+  add_executable(${target} ${ARGN})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${output_name}
+    RUNTIME_OUTPUT_DIRECTORY ${NIVORA_DEVICE_PROGRAMS_DIR})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()

@@ -49,7 +49,8 @@ std::string xmlEscaped(const std::string& text)
 std::string configText(const fs::path& socket)
 {
     // Only processes of the daemon's own user may connect (EXTERNAL authentication
-    // with no other user allowed); they may send and receive signals, nothing is
+    // with no other user allowed); they may send and receive signals, and method
+    // calls reach the device's processes (their control interfaces); nothing is
     // eavesdropped.
     return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
@@ -59,6 +60,7 @@ std::string configText(const fs::path& socket)
            "  <policy context=\"default\">\n"
            "    <allow send_destination=\"*\"/>\n"
            "    <allow receive_type=\"signal\"/>\n"
+           "    <allow receive_type=\"method_call\"/>\n"
            "    <allow receive_type=\"method_return\"/>\n"
            "    <allow receive_type=\"error\"/>\n"
            "    <allow own=\"*\"/>\n"

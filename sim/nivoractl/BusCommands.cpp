@@ -1,6 +1,7 @@
 // bus start | stop | status: the device's notification bus.
 
 #include "platform/notify/NotificationBus.h"
+#include "sim/device/DeviceRecords.h"
 #include "sim/nivoractl/CommandGroup.h"
 
 #include <iostream>
@@ -24,6 +25,8 @@ void start(const std::vector<std::string>&, const std::string&)
 
 void stop(const std::vector<std::string>&, const std::string&)
 {
+    if (nv::sim::runningSupervisor())
+        throw CommandError("bus stop: the device is running on this bus; stop it with: nivoractl --root DIR device stop");
     if (auto stopped = nv::notify::stopBus(); !stopped)
         throw CommandError("bus stop: " + stopped.error().message);
     std::cout << "the notification bus stopped\n";

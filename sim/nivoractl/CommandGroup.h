@@ -25,6 +25,11 @@ struct WriteError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A command that ran a program ends with that program's exit status.
+struct ExitStatus {
+    int code;
+};
+
 // Commands whose arguments vary check them themselves.
 inline constexpr int kAnyArgumentCount = -1;
 
@@ -68,5 +73,6 @@ extern const CommandGroup busCommands;
 extern const CommandGroup notifyCommands;
 extern const CommandGroup renderCommands;
 extern const CommandGroup demoCommands;
+extern const CommandGroup deviceCommands;
 
 } // namespace nivoractl

@@ -17,7 +17,7 @@ namespace {
 using namespace nivoractl;
 
 const CommandGroup* const kGroups[] = {
-    &settingsCommands, &boardCommands, &slotCommands, &busCommands, &notifyCommands, &renderCommands, &demoCommands,
+    &settingsCommands, &boardCommands, &slotCommands, &busCommands, &notifyCommands, &renderCommands, &deviceCommands, &demoCommands,
 };
 
 bool isHelp(const std::string& argument) { return argument == "--help" || argument == "-h"; }
@@ -87,6 +87,8 @@ int main(int argc, char** argv)
 {
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const ExitStatus& status) {
+        return status.code;
     } catch (const CommandError& error) {
         std::cerr << "nivoractl: " << error.what() << "\n";
         return 2;
