@@ -1,0 +1,131 @@
+// End-to-end: devices booted on the virtual clock through nivoractl, their host
+// processes, extensions, restarts and stop.
+
+#include "tests/sim/DeviceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using nv::test::TestDevice;
+
+// Polls the device's status (other processes answer in their own time) until the
+// output contains `text`.
+bool statusShows(const TestDevice& device, const std::string& text, std::chrono::seconds limit = std::chrono::seconds(60))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+        if (device.nivoractl({"device", "status"}).output.find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+size_t lineWith(const std::string& log, const std::string& text)
+{
+    return log.find(text);
+}
+
+TEST(DeviceProcesses, ExtensionsLoadIntoTheHostsTheirFiltersNameAndABrokenOneIsLoggedAndSkipped)
+{
+    TestDevice device;
+    device.installExtension("testextension", TEST_EXTENSION_PATH, {"SpringBoard"});
+    std::ofstream(device.root() / "not-a-library") << "not a shared library";
+    device.installExtension("broken", device.root() / "not-a-library", {"SpringBoard"});
+
+    auto boot = device.nivoractl({"device", "boot", "--clock", "virtual"});
+    ASSERT_EQ(boot.exitCode, 0) << boot.errors;
+    EXPECT_NE(boot.output.find("virtual clock"), std::string::npos);
+    auto open = device.nivoractl({"device", "open", "com.apple.Preferences"});
+    ASSERT_EQ(open.exitCode, 0) << open.errors;
+
+    const std::string log = device.systemLog();
+    const auto shell = std::to_string(*device.recordedPid("SpringBoard"));
+    const auto started = lineWith(log, "SpringBoard[" + shell + "]: testextension: started in SpringBoard");
+    const auto hooked = lineWith(log, "SpringBoard[" + shell + "]: testextension: launch hook ran after the host's launch");
+    ASSERT_NE(started, std::string::npos) << log;
+    ASSERT_NE(hooked, std::string::npos) << log;
+    EXPECT_LT(started, hooked) << "the start-up routine runs before the launch method";
+    EXPECT_NE(lineWith(log, "SpringBoard[" + shell + "]: extensions: cannot load broken: "), std::string::npos) << log;
+    EXPECT_NE(lineWith(log, "]: launching com.apple.Preferences; extensions loaded: none"), std::string::npos) << log;
+    EXPECT_EQ(lineWith(log, "Preferences[" + std::to_string(*device.recordedPid("Preferences")) + "]: testextension"),
+              std::string::npos) << log;
+
+    auto status = device.nivoractl({"device", "status"});
+    EXPECT_NE(status.output.find("SpringBoard (com.apple.springboard): running, pid " + shell), std::string::npos)
+        << status.output;
+    EXPECT_NE(status.output.find("Preferences (com.apple.Preferences): running"), std::string::npos) << status.output;
+}
+
+TEST(DeviceProcesses, KillallRestartsThisDevicesShellOnlyAndStopLeavesNothingBehind)
+{
+    TestDevice first;
+    TestDevice second;
+    ASSERT_EQ(first.nivoractl({"device", "boot", "--clock", "virtual"}).exitCode, 0);
+    ASSERT_EQ(second.nivoractl({"device", "boot", "--clock", "virtual"}).exitCode, 0);
+    const pid_t firstShell = *first.recordedPid("SpringBoard");
+    const pid_t secondShell = *second.recordedPid("SpringBoard");
+
+    auto killed = first.nivoractl({"device", "shell", "killall -9 SpringBoard"});
+    EXPECT_EQ(killed.exitCode, 0) << killed.errors;
+    ASSERT_TRUE(statusShows(first, "SpringBoard (com.apple.springboard): running, restarted 1 time, pid "))
+        << first.nivoractl({"device", "status"}).output;
+    EXPECT_NE(first.nivoractl({"device", "status"}).output.find("last ended: killed by signal 9 (KILL)"), std::string::npos);
+    EXPECT_NE(*first.recordedPid("SpringBoard"), firstShell);
+    EXPECT_FALSE(nv::test::processRuns(firstShell));
+    EXPECT_TRUE(nv::test::processRuns(secondShell)) << "another device's shell is never touched";
+    EXPECT_EQ(*second.recordedPid("SpringBoard"), secondShell);
+
+    // The device's killall knows only its own processes.
+    auto unknown = first.nivoractl({"device", "shell", "killall -9 WeChat"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.errors, "WeChat: no process found\n");
+
+    const std::vector<pid_t> pids = first.recordedPids();
+    ASSERT_EQ(pids.size(), 3u); // supervisor, bus, shell
+    auto stopped = first.nivoractl({"device", "stop"});
+    ASSERT_EQ(stopped.exitCode, 0) << stopped.errors;
+    for (pid_t pid : pids)
+        EXPECT_FALSE(nv::test::processRuns(pid)) << pid;
+    EXPECT_FALSE(std::filesystem::exists(first.root() / "var/run/nivora/notify-bus.socket"));
+    EXPECT_FALSE(std::filesystem::exists(first.root() / "var/run/nivora/device.lock"));
+    EXPECT_FALSE(std::filesystem::exists(first.root() / "var/run/nivora/processes"));
+    EXPECT_TRUE(nv::test::processRuns(secondShell));
+}
+
+TEST(DeviceProcesses, BadInputAndAStoppedDeviceAreOneLineOnStderrAndExitTwo)
+{
+    TestDevice device;
+    const std::vector<std::vector<std::string>> whileStopped = {
+        {"device", "status"}, {"device", "stop"}, {"device", "open", "com.apple.Preferences"},
+        {"device", "shell", "true"}, {"device", "frobnicate"}, {"device", "boot", "--clock", "sundial"},
+    };
+    for (const auto& command : whileStopped) {
+        auto result = device.nivoractl(command);
+        EXPECT_EQ(result.exitCode, 2) << command[1];
+        EXPECT_EQ(result.errors.find('\n'), result.errors.size() - 1) << result.errors;
+    }
+    EXPECT_NE(device.nivoractl({"device", "status"}).errors.find("the device is not running"), std::string::npos);
+
+    ASSERT_EQ(device.nivoractl({"device", "boot", "--clock", "virtual"}).exitCode, 0);
+    const std::pair<std::vector<std::string>, std::string> whileRunning[] = {
+        {{"device", "boot"}, "already running"},
+        {{"device", "open", "com.example.nothing"}, "unknown bundle identifier com.example.nothing"},
+        {{"device", "quit", "com.apple.springboard"}, "the shell cannot be quit"},
+        {{"bus", "stop"}, "the device is running"},
+    };
+    for (const auto& [command, message] : whileRunning) {
+        auto result = device.nivoractl(command);
+        EXPECT_EQ(result.exitCode, 2) << command[1];
+        EXPECT_NE(result.errors.find(message), std::string::npos) << result.errors;
+        EXPECT_EQ(result.errors.find('\n'), result.errors.size() - 1) << result.errors;
+    }
+}
+
+} // namespace
