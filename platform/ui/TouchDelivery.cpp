@@ -142,10 +142,17 @@ std::vector<std::shared_ptr<UIGestureRecognizer>> recognizersFor(const std::shar
 
 Result<TouchId> touchDown(CGPoint screenPoint)
 {
+    return touchDown(screenPoint, [](const UIWindow&) { return true; });
+}
+
+Result<TouchId> touchDown(CGPoint screenPoint, const std::function<bool(const UIWindow&)>& takesPart)
+{
     TouchScreen& s = screen();
     auto windows = UIWindow::visibleWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         const auto& window = *it;
+        if (!takesPart(*window))
+            continue;
         CGRect frame = window->frame();
         CGPoint local = CGPointMake(screenPoint.x - frame.origin.x, screenPoint.y - frame.origin.y);
         auto hit = window->hitTest(local, nullptr);

@@ -9,12 +9,19 @@
 #include "platform/foundation/Result.h"
 #include "platform/graphics/Geometry.h"
 
+#include <functional>
+
+class UIWindow;
+
 namespace nv::ui {
 
 using TouchId = long;
 
 // A finger goes down at a screen point; an error when no window takes it.
 Result<TouchId> touchDown(CGPoint screenPoint);
+// The same among the windows that `takesPart` accepts (the device offers a touch to
+// one layer of a process's windows at a time).
+Result<TouchId> touchDown(CGPoint screenPoint, const std::function<bool(const UIWindow&)>& takesPart);
 void touchMove(TouchId touch, CGPoint screenPoint);
 void touchUp(TouchId touch, CGPoint screenPoint);
 // The system takes the touch away (the view and recognizers get it cancelled).

@@ -19,6 +19,11 @@ Result<ControlClient> ControlClient::connect()
 {
     if (!runningSupervisor())
         return Error{"the device is not running (boot it with: nivoractl --root DIR device boot)"};
+    return overBus();
+}
+
+Result<ControlClient> ControlClient::overBus()
+{
     std::string error;
     notify::BusHandle bus = notify::openBusClient(notify::busAddress(), error);
     if (!bus)
@@ -93,6 +98,152 @@ Result<void> ControlClient::quit(const std::string& bundleIdentifier)
     if (!reply)
         return reply.error();
     return {};
+}
+
+Result<void> ControlClient::screenshot(const std::string& path, double scale)
+{
+    auto reply = call(std::string(control::kSupervisorProcess), "Screenshot",
+                      [&](sd_bus_message* m) { return sd_bus_message_append(m, "sd", path.c_str(), scale); });
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
+Result<void> ControlClient::stroke(const std::vector<StrokePoint>& path)
+{
+    auto reply = call(std::string(control::kSupervisorProcess), "Stroke", [&](sd_bus_message* m) {
+        int r = sd_bus_message_open_container(m, 'a', "(ddd)");
+        for (const auto& point : path) {
+            if (r >= 0)
+                r = sd_bus_message_append(m, "(ddd)", point.x, point.y, point.time);
+        }
+        return r < 0 ? r : sd_bus_message_close_container(m);
+    });
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
+Result<void> ControlClient::wait(double seconds)
+{
+    // A long wait on the real clock takes that long.
+    const auto timeout = std::chrono::seconds(30) + std::chrono::seconds(static_cast<long>(seconds));
+    auto reply = call(std::string(control::kSupervisorProcess), "Wait",
+                      [&](sd_bus_message* m) { return sd_bus_message_append(m, "d", seconds); }, timeout);
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
+Result<void> ControlClient::tapText(const std::string& text)
+{
+    auto reply = call(std::string(control::kSupervisorProcess), "TapText",
+                      [&](sd_bus_message* m) { return sd_bus_message_append(m, "s", text.c_str()); });
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
+Result<std::vector<std::string>> ControlClient::texts()
+{
+    auto reply = call(std::string(control::kSupervisorProcess), "Texts");
+    if (!reply)
+        return reply.error();
+    std::vector<std::string> texts;
+    int r = sd_bus_message_enter_container(reply->get(), 'a', "s");
+    const char* text = nullptr;
+    while (r >= 0 && (r = sd_bus_message_read(reply->get(), "s", &text)) > 0)
+        texts.emplace_back(text);
+    if (r < 0)
+        return Error{"the supervisor's texts are malformed: " + notify::busErrorText(r)};
+    return texts;
+}
+
+Result<std::string> ControlClient::views(const std::string& process)
+{
+    auto reply = call(std::string(control::kSupervisorProcess), "Views",
+                      [&](sd_bus_message* m) { return sd_bus_message_append(m, "s", process.c_str()); });
+    if (!reply)
+        return reply.error();
+    const char* text = nullptr;
+    if (int r = sd_bus_message_read(reply->get(), "s", &text); r < 0)
+        return Error{"the supervisor's views are malformed: " + notify::busErrorText(r)};
+    return std::string(text);
+}
+
+Result<bool> ControlClient::render(const std::string& executable, int layer, double scale, const std::string& path)
+{
+    auto reply = call(executable, "Render", [&](sd_bus_message* m) {
+        return sd_bus_message_append(m, "ids", layer, scale, path.c_str());
+    });
+    if (!reply)
+        return reply.error();
+    int drew = 0;
+    if (int r = sd_bus_message_read(reply->get(), "b", &drew); r < 0)
+        return Error{executable + "'s answer is malformed: " + notify::busErrorText(r)};
+    return drew != 0;
+}
+
+Result<std::optional<std::int64_t>> ControlClient::touchDown(const std::string& executable, int layer, double x,
+                                                             double y)
+{
+    auto reply = call(executable, "TouchDown",
+                      [&](sd_bus_message* m) { return sd_bus_message_append(m, "idd", layer, x, y); });
+    if (!reply)
+        return reply.error();
+    int taken = 0;
+    std::int64_t touch = 0;
+    if (int r = sd_bus_message_read(reply->get(), "bx", &taken, &touch); r < 0)
+        return Error{executable + "'s answer is malformed: " + notify::busErrorText(r)};
+    return taken ? std::optional<std::int64_t>(touch) : std::nullopt;
+}
+
+Result<void> ControlClient::touchMove(const std::string& executable, std::int64_t touch, double x, double y)
+{
+    auto reply = call(executable, "TouchMove",
+                      [&](sd_bus_message* m) { return sd_bus_message_append(m, "xdd", touch, x, y); });
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
+Result<void> ControlClient::touchUp(const std::string& executable, std::int64_t touch, double x, double y)
+{
+    auto reply = call(executable, "TouchUp",
+                      [&](sd_bus_message* m) { return sd_bus_message_append(m, "xdd", touch, x, y); });
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
+Result<std::string> ControlClient::processViews(const std::string& executable, int layer)
+{
+    auto reply = call(executable, "Views", [&](sd_bus_message* m) { return sd_bus_message_append(m, "i", layer); });
+    if (!reply)
+        return reply.error();
+    const char* text = nullptr;
+    if (int r = sd_bus_message_read(reply->get(), "s", &text); r < 0)
+        return Error{executable + "'s answer is malformed: " + notify::busErrorText(r)};
+    return std::string(text);
+}
+
+Result<std::vector<ShownText>> ControlClient::processTexts(const std::string& executable, int layer)
+{
+    auto reply = call(executable, "Texts", [&](sd_bus_message* m) { return sd_bus_message_append(m, "i", layer); });
+    if (!reply)
+        return reply.error();
+    std::vector<ShownText> texts;
+    int r = sd_bus_message_enter_container(reply->get(), 'a', "(dddds)");
+    ShownText shown;
+    const char* text = nullptr;
+    while (r >= 0
+           && (r = sd_bus_message_read(reply->get(), "(dddds)", &shown.x, &shown.y, &shown.width, &shown.height, &text)) > 0) {
+        shown.text = text;
+        texts.push_back(shown);
+    }
+    if (r < 0)
+        return Error{executable + "'s texts are malformed: " + notify::busErrorText(r)};
+    return texts;
 }
 
 Result<HostPing> ControlClient::ping(const std::string& executable)

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,18 @@ struct ProcessStatus {
     pid_t pid = 0;       // 0 when the process is not running
     std::string state;   // "running", "launching", "restarting", "ended", with restarts
     std::string lastEnd; // how it last ended, "killed by signal 9 (KILL)"; empty if never
+};
+
+// A finger's path: where it is, and when (seconds from the first point).
+struct StrokePoint {
+    double x = 0;
+    double y = 0;
+    double time = 0;
+};
+
+struct ShownText {
+    double x = 0, y = 0, width = 0, height = 0; // screen frame in points
+    std::string text;
 };
 
 struct HostPing {
@@ -41,8 +54,33 @@ public:
     Result<void> open(const std::string& bundleIdentifier);
     // Ends the application's process and returns once it has ended.
     Result<void> quit(const std::string& bundleIdentifier);
-    // Asks a host process directly.
+    // The screen as a PNG file, `scale` pixels per point.
+    Result<void> screenshot(const std::string& path, double scale);
+    // One finger down at the first point, along the others in their time, up at the last.
+    Result<void> stroke(const std::vector<StrokePoint>& path);
+    // Lets `seconds` pass on the device's clock.
+    Result<void> wait(double seconds);
+    // Taps the topmost visible view that shows the text.
+    Result<void> tapText(const std::string& text);
+    // The texts on screen, top to bottom.
+    Result<std::vector<std::string>> texts();
+    // The view trees of the windows on screen, top first; of one process, or of all.
+    Result<std::string> views(const std::string& process);
+
+    // A host process's own methods (ControlHandlers.h), asked directly.
     Result<HostPing> ping(const std::string& executable);
+    // False when the layer shows nothing (no file is written then).
+    Result<bool> render(const std::string& executable, int layer, double scale, const std::string& path);
+    // The touch's id, or nullopt when no view of the layer takes it.
+    Result<std::optional<std::int64_t>> touchDown(const std::string& executable, int layer, double x, double y);
+    Result<void> touchMove(const std::string& executable, std::int64_t touch, double x, double y);
+    Result<void> touchUp(const std::string& executable, std::int64_t touch, double x, double y);
+    Result<std::string> processViews(const std::string& executable, int layer);
+    Result<std::vector<ShownText>> processTexts(const std::string& executable, int layer);
+
+    // Over the device's bus, without asking whether the supervisor runs (the
+    // supervisor's own calls to its processes).
+    static Result<ControlClient> overBus();
 
 private:
     struct MessageUnref {

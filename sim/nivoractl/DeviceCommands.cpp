@@ -9,9 +9,13 @@
 #include "sim/device/DeviceLayout.h"
 #include "sim/device/DeviceRecords.h"
 #include "sim/device/Hosts.h"
+#include "platform/ui/TouchDriver.h"
 #include "sim/nivoractl/CommandGroup.h"
 
 #include <spawn.h>
+#include <array>
+#include <cmath>
+#include <filesystem>
 #include <sys/wait.h>
 
 #include <cstring>
@@ -112,6 +116,129 @@ void quit(const std::vector<std::string>& arguments, const std::string&)
     checked(client.quit(arguments[1]), "device quit");
 }
 
+double number(const std::string& text, const std::string& what)
+{
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || !std::isfinite(value))
+        throw CommandError(what + " " + text + ": expected a number");
+    return value;
+}
+
+void wait(const std::vector<std::string>& arguments, const std::string&)
+{
+    const double seconds = number(arguments[1], "wait");
+    if (seconds < 0)
+        throw CommandError("wait " + arguments[1] + ": expected a number of seconds, at least 0");
+    auto client = connected();
+    checked(client.wait(seconds), "device wait");
+}
+
+void screenshot(const std::vector<std::string>& arguments, const std::string& usage)
+{
+    double scale = 3;
+    if (arguments.size() == 4 && arguments[2] == "--scale")
+        scale = number(arguments[3], "--scale");
+    else if (arguments.size() != 2)
+        throw CommandError("usage: " + usage);
+    if (!(scale > 0 && scale <= 8))
+        throw CommandError("--scale " + arguments[3] + ": expected a number above 0, at most 8");
+    const std::string path = std::filesystem::absolute(arguments[1]).string();
+    auto client = connected();
+    checked(client.screenshot(path, scale), "device screenshot");
+}
+
+// A finger's stroke from (x1, y1) to (x2, y2) over `seconds`, with a movement event
+// every sixtieth of a second, as a touch screen reports them.
+std::vector<nv::sim::StrokePoint> strokeBetween(double x1, double y1, double x2, double y2, double seconds)
+{
+    std::vector<nv::sim::StrokePoint> path{{x1, y1, 0}};
+    const int steps = std::max(1, static_cast<int>(std::lround(seconds / nv::ui::TouchDriver::kMoveStep)));
+    for (int i = 1; i <= steps; ++i) {
+        const double f = static_cast<double>(i) / steps;
+        path.push_back({x1 + (x2 - x1) * f, y1 + (y2 - y1) * f, seconds * f});
+    }
+    return path;
+}
+
+std::vector<nv::sim::StrokePoint> tapAt(const std::string& x, const std::string& y)
+{
+    const double px = number(x, "x");
+    const double py = number(y, "y");
+    return {{px, py, 0}, {px, py, nv::ui::TouchDriver::kTapHold}};
+}
+
+void tap(const std::vector<std::string>& arguments, const std::string&)
+{
+    auto client = connected();
+    checked(client.stroke(tapAt(arguments[1], arguments[2])), "device tap");
+}
+
+void doubletap(const std::vector<std::string>& arguments, const std::string&)
+{
+    auto client = connected();
+    const auto touch = tapAt(arguments[1], arguments[2]);
+    checked(client.stroke(touch), "device doubletap");
+    checked(client.wait(nv::ui::TouchDriver::kDoubleTapGap), "device doubletap");
+    checked(client.stroke(touch), "device doubletap");
+}
+
+void drag(const std::vector<std::string>& arguments, const std::string& usage)
+{
+    if (arguments.size() != 5 && arguments.size() != 6)
+        throw CommandError("usage: " + usage);
+    const double seconds = arguments.size() == 6 ? number(arguments[5], "seconds") : 0.3;
+    if (seconds <= 0)
+        throw CommandError("drag: the duration must be above 0 seconds");
+    auto client = connected();
+    checked(client.stroke(strokeBetween(number(arguments[1], "x1"), number(arguments[2], "y1"), number(arguments[3], "x2"),
+                                        number(arguments[4], "y2"), seconds)),
+            "device drag");
+}
+
+void swipe(const std::vector<std::string>& arguments, const std::string&)
+{
+    // Across the middle of the screen, a little more than half its size.
+    const double w = 390;
+    const double h = 844;
+    const std::string& direction = arguments[1];
+    std::array<double, 4> line;
+    if (direction == "left")
+        line = {w * 0.8, h / 2, w * 0.2, h / 2};
+    else if (direction == "right")
+        line = {w * 0.2, h / 2, w * 0.8, h / 2};
+    else if (direction == "up")
+        line = {w / 2, h * 0.75, w / 2, h * 0.25};
+    else if (direction == "down")
+        line = {w / 2, h * 0.25, w / 2, h * 0.75};
+    else
+        throw CommandError("swipe " + direction + ": expected left, right, up or down");
+    auto client = connected();
+    checked(client.stroke(strokeBetween(line[0], line[1], line[2], line[3], nv::ui::TouchDriver::kSwipeDuration)),
+            "device swipe");
+}
+
+void tapText(const std::vector<std::string>& arguments, const std::string&)
+{
+    auto client = connected();
+    checked(client.tapText(arguments[1]), "device tap-text");
+}
+
+void texts(const std::vector<std::string>&, const std::string&)
+{
+    auto client = connected();
+    for (const std::string& text : checked(client.texts(), "device texts"))
+        std::cout << printable(text) << "\n";
+}
+
+void views(const std::vector<std::string>& arguments, const std::string& usage)
+{
+    if (arguments.size() > 2)
+        throw CommandError("usage: " + usage);
+    auto client = connected();
+    std::cout << checked(client.views(arguments.size() == 2 ? arguments[1] : ""), "device views");
+}
+
 void shell(const std::vector<std::string>& arguments, const std::string&)
 {
     if (!nv::sim::runningSupervisor())
@@ -167,6 +294,15 @@ const DeviceCommand kCommands[] = {
     {"status", "", 0, "the device's processes: state, pid, restarts and how each last ended", status},
     {"open", "BUNDLE_ID", 1, "opens an application, starting its process if needed", open},
     {"quit", "BUNDLE_ID", 1, "ends an application's process; the next open launches it anew", quit},
+    {"wait", "SECONDS", 1, "lets time pass: on the virtual clock every process moves by that much, in step; on the real clock it sleeps", wait},
+    {"screenshot", "FILE.png [--scale S]", kAnyCount, "what the screen shows, as a PNG (scale 3 by default, as the device's)", screenshot},
+    {"tap", "X Y", 2, "taps at a point of the portrait screen, in points", tap},
+    {"doubletap", "X Y", 2, "taps twice at a point", doubletap},
+    {"drag", "X1 Y1 X2 Y2 [SECONDS]", kAnyCount, "drags a finger from one point to another (0.3 s by default)", drag},
+    {"swipe", "left|right|up|down", 1, "swipes across the middle of the screen", swipe},
+    {"tap-text", "TEXT", 1, "taps the visible view that shows the text", tapText},
+    {"texts", "", 0, "the texts visible on screen, top to bottom", texts},
+    {"views", "[PROCESS]", kAnyCount, "the view trees of the windows on screen, top first: class, frame, alpha, hidden, text, identifiers", views},
     {"shell", "COMMAND", 1, "runs /bin/sh -c COMMAND as a process of the device (its folder, its PATH and killall)", shell},
     {"log", "[PROCESS]", kAnyCount, "the system log of the device's processes, or of one", log},
 };

@@ -1,12 +1,34 @@
 #pragma once
 // The methods of a host's control interface, one file per concern; ControlServer.cpp
-// lists them in its table. Each is an sd-bus method handler.
+// lists them in its table. Each is an sd-bus method handler; a layer argument is a
+// WindowLayer (0 at or below normal, 1 above normal, 2 all).
+
+#include "platform/device/control/WindowLayers.h"
 
 #include <systemd/sd-bus.h>
+
+#include <optional>
 
 namespace nv::device::control::handlers {
 
 // Ping() -> (s executable, s bundle identifier, x pid)
 int ping(sd_bus_message* message, void* process, sd_bus_error* error);
+
+// Render(i layer, d scale, s path) -> (b drew): the layer's visible windows, over
+// transparency, into a pixel file; nothing is written when the layer shows nothing.
+int render(sd_bus_message* message, void* process, sd_bus_error* error);
+
+// TouchDown(i layer, d x, d y) -> (b taken, x touch); TouchMove(x touch, d x, d y);
+// TouchUp(x touch, d x, d y). Points are screen points.
+int touchDown(sd_bus_message* message, void* process, sd_bus_error* error);
+int touchMove(sd_bus_message* message, void* process, sd_bus_error* error);
+int touchUp(sd_bus_message* message, void* process, sd_bus_error* error);
+
+// Views(i layer) -> (s description); Texts(i layer) -> a(dddds) (screen frame, text).
+int views(sd_bus_message* message, void* process, sd_bus_error* error);
+int texts(sd_bus_message* message, void* process, sd_bus_error* error);
+
+// Reads a layer argument; nullopt (with `error` set) for a number that names none.
+std::optional<WindowLayer> readLayer(sd_bus_message* message, sd_bus_error* error);
 
 } // namespace nv::device::control::handlers

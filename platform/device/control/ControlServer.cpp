@@ -16,6 +16,12 @@ namespace {
 const sd_bus_vtable kProcessVtable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("Ping", "", "ssx", handlers::ping, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Render", "ids", "b", handlers::render, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("TouchDown", "idd", "bx", handlers::touchDown, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("TouchMove", "xdd", "", handlers::touchMove, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("TouchUp", "xdd", "", handlers::touchUp, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Views", "i", "s", handlers::views, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Texts", "i", "a(dddds)", handlers::texts, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END,
 };
 

@@ -1,0 +1,114 @@
+#pragma once
+// The running device inside the supervisor (Supervisor.h): its processes, what is in
+// front, its clock and the control interface it serves. Device.cpp runs the
+// processes; DeviceMethods.cpp answers the control methods.
+
+#include "platform/notify/SdBus.h"
+#include "sim/control/ControlClient.h"
+#include "sim/device/Hosts.h"
+#include "sim/supervisor/Foreground.h"
+#include "sim/supervisor/Supervisor.h"
+
+#include <signal.h>
+#include <systemd/sd-event.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nv::sim {
+
+struct SourceUnref {
+    void operator()(sd_event_source* source) const { sd_event_source_unref(source); }
+};
+using EventSource = std::unique_ptr<sd_event_source, SourceUnref>;
+struct MessageUnref {
+    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
+};
+// A method call whose answer waits for an event (a launch, an exit).
+using PendingCall = std::unique_ptr<sd_bus_message, MessageUnref>;
+
+class Device;
+
+// A process the device started (or will start again).
+struct Child {
+    Child(Device* owner, HostApplication application) : device(owner), host(application) {}
+
+    Device* device;
+    HostApplication host;
+    pid_t pid = 0;
+    EventSource watch;
+    EventSource restartTimer;
+    std::chrono::steady_clock::time_point started;
+    bool launched = false;
+    int restarts = 0;
+    int quickEnds = 0;
+    std::string lastEnd;
+    std::vector<PendingCall> waitingForLaunch;
+    std::vector<PendingCall> waitingForExit;
+};
+
+class Device {
+public:
+    explicit Device(const SupervisorOptions& options) : m_options(options) {}
+    int run();
+
+private:
+    // The methods of the device's control interface (DeviceMethods.cpp).
+    static const sd_bus_vtable kVtable[];
+    static int methodStatus(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodOpen(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodQuit(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodScreenshot(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodStroke(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodWait(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodTapText(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodTexts(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodViews(sd_bus_message* message, void* device, sd_bus_error* error);
+
+    Result<void> takeLock();
+    Result<void> startBus();
+    Result<void> connect();
+    Result<void> start(Child& child);
+    Child& child(const HostApplication& host);
+    Child* childWithBundle(const std::string& bundle);
+    bool running(std::string_view executable) const;
+    void scheduleRestart(Child& child);
+    void onExit(Child& child, const siginfo_t& info);
+    void onNameOwner(const std::string& name, const std::string& owner);
+    void beginStop();
+    void finishIfAllEnded();
+    void finish();
+    void tellStarter(const std::string& line);
+
+    // What the screen shows now, bottom to top.
+    std::vector<ScreenLayer> screenStack() const;
+    // The device's processes, asked over a connection of their own.
+    Result<ControlClient*> hosts();
+    // One finger on the screen along the path (ControlClient::stroke).
+    Result<void> performStroke(const std::vector<StrokePoint>& path);
+    // Lets time pass on the device's clock.
+    void passTime(double seconds);
+
+    static int onChild(sd_event_source*, const siginfo_t* info, void* child);
+    static int onTerminate(sd_event_source*, const struct signalfd_siginfo*, void* device);
+    static int onNameOwnerChanged(sd_bus_message* message, void* device, sd_bus_error*);
+
+    SupervisorOptions m_options;
+    sd_event* m_event = nullptr;
+    notify::BusHandle m_bus;
+    notify::SlotHandle m_object;
+    notify::SlotHandle m_nameWatch;
+    EventSource m_stopTimer;
+    std::vector<EventSource> m_signals;
+    std::map<std::string, Child, std::less<>> m_children; // by executable
+    std::optional<ControlClient> m_hosts;
+    Foreground m_foreground;
+    int m_lockFd = -1;
+    bool m_stopping = false;
+};
+
+} // namespace nv::sim
