@@ -3,7 +3,7 @@
 // applications' own classes build on this frame.
 
 #include "platform/device/ApplicationMain.h"
-#include "platform/device/UIApplication.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/objc/Runtime.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
