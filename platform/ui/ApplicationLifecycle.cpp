@@ -40,6 +40,13 @@ void becomeActive(const id& application)
     post(UIApplicationDidBecomeActiveNotification, application);
 }
 
+void resignActive(const id& application)
+{
+    UIApplicationState expected = UIApplicationState::Active;
+    if (state().compare_exchange_strong(expected, UIApplicationState::Inactive))
+        post(UIApplicationWillResignActiveNotification, application);
+}
+
 void enterBackground(const id& application)
 {
     UIApplicationState previous = state().exchange(UIApplicationState::Background);

@@ -25,6 +25,9 @@ UIApplicationState applicationState();
 void finishLaunching(const id& application = nullptr);
 // To the foreground; nothing when already active.
 void becomeActive(const id& application = nullptr);
+// Still in front but not taking events (the control center or the lock screen over
+// it): posts "will resign active"; nothing unless active.
+void resignActive(const id& application = nullptr);
 // To the background; nothing when already there.
 void enterBackground(const id& application = nullptr);
 

@@ -171,6 +171,50 @@ Result<std::string> ControlClient::views(const std::string& process)
     return std::string(text);
 }
 
+Result<void> ControlClient::press(const std::string& button)
+{
+    auto reply = call(std::string(control::kSupervisorProcess), "Press",
+                      [&](sd_bus_message* m) { return sd_bus_message_append(m, "s", button.c_str()); });
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
+Result<void> ControlClient::unlock()
+{
+    auto reply = call(std::string(control::kSupervisorProcess), "Unlock");
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
+Result<void> ControlClient::controlCenter(bool open)
+{
+    auto reply = call(std::string(control::kSupervisorProcess), "ControlCenter",
+                      [&](sd_bus_message* m) { return sd_bus_message_append(m, "b", open ? 1 : 0); });
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
+Result<void> ControlClient::event(const std::string& executable, const std::string& name,
+                                  const std::vector<std::string>& arguments)
+{
+    auto reply = call(executable, "Event", [&](sd_bus_message* m) {
+        int r = sd_bus_message_append(m, "s", name.c_str());
+        if (r >= 0)
+            r = sd_bus_message_open_container(m, 'a', "s");
+        for (const auto& argument : arguments) {
+            if (r >= 0)
+                r = sd_bus_message_append(m, "s", argument.c_str());
+        }
+        return r < 0 ? r : sd_bus_message_close_container(m);
+    });
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
 Result<bool> ControlClient::render(const std::string& executable, int layer, double scale, const std::string& path)
 {
     auto reply = call(executable, "Render", [&](sd_bus_message* m) {

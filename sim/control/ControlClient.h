@@ -67,7 +67,13 @@ public:
     // The view trees of the windows on screen, top first; of one process, or of all.
     Result<std::string> views(const std::string& process);
 
+    // The side button ("lock") or the home button ("home").
+    Result<void> press(const std::string& button);
+    Result<void> unlock();
+    Result<void> controlCenter(bool open);
+
     // A host process's own methods (ControlHandlers.h), asked directly.
+    Result<void> event(const std::string& executable, const std::string& name, const std::vector<std::string>& arguments);
     Result<HostPing> ping(const std::string& executable);
     // False when the layer shows nothing (no file is written then).
     Result<bool> render(const std::string& executable, int layer, double scale, const std::string& path);

@@ -239,6 +239,28 @@ void views(const std::vector<std::string>& arguments, const std::string& usage)
     std::cout << checked(client.views(arguments.size() == 2 ? arguments[1] : ""), "device views");
 }
 
+void press(const std::vector<std::string>& arguments, const std::string&)
+{
+    if (arguments[1] != "home" && arguments[1] != "lock")
+        throw CommandError("press " + arguments[1] + ": expected home or lock");
+    auto client = connected();
+    checked(client.press(arguments[1]), "device press");
+}
+
+void unlock(const std::vector<std::string>&, const std::string&)
+{
+    auto client = connected();
+    checked(client.unlock(), "device unlock");
+}
+
+void controlCenter(const std::vector<std::string>& arguments, const std::string&)
+{
+    if (arguments[1] != "open" && arguments[1] != "close")
+        throw CommandError("control-center " + arguments[1] + ": expected open or close");
+    auto client = connected();
+    checked(client.controlCenter(arguments[1] == "open"), "device control-center");
+}
+
 void shell(const std::vector<std::string>& arguments, const std::string&)
 {
     if (!nv::sim::runningSupervisor())
@@ -292,6 +314,9 @@ const DeviceCommand kCommands[] = {
      "lays the device out if it is new, starts it and returns once the shell has launched (real clock by default)", boot},
     {"stop", "", 0, "ends every process of the device and its bus", stop},
     {"status", "", 0, "the device's processes: state, pid, restarts and how each last ended", status},
+    {"press", "home|lock", 1, "presses the home button, or the side button (locks and turns the screen off, or wakes it)", press},
+    {"unlock", "", 0, "unlocks the device (waking the screen if it is off)", unlock},
+    {"control-center", "open|close", 1, "opens or closes the control center", controlCenter},
     {"open", "BUNDLE_ID", 1, "opens an application, starting its process if needed", open},
     {"quit", "BUNDLE_ID", 1, "ends an application's process; the next open launches it anew", quit},
     {"wait", "SECONDS", 1, "lets time pass: on the virtual clock every process moves by that much, in step; on the real clock it sleeps", wait},

@@ -2,6 +2,7 @@
 
 #include "platform/device/DeviceEnvironment.h"
 #include "platform/device/control/ControlProtocol.h"
+#include "platform/device/control/DeviceEvents.h"
 #include "platform/foundation/DeviceFileSystem.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/notify/NotificationBus.h"
@@ -158,6 +159,12 @@ void Device::onExit(Child& child, const siginfo_t& info)
 
     if (m_stopping)
         return finishIfAllEnded();
+    // An application that ends in front leaves the home screen there.
+    if (m_foreground.frontApplication == child.host.executable) {
+        m_foreground.frontApplication.reset();
+        if (auto told = tell(kShell.executable, device::control::event::kHome); !told)
+            nv::syslog::write(told.error().message);
+    }
     // The shell is always there: the device brings it back whenever it ends.
     if (child.host.executable == kShell.executable)
         scheduleRestart(child);
@@ -171,11 +178,25 @@ void Device::onNameOwner(const std::string& name, const std::string& owner)
         if (name != control::busName(executable) || !child.pid)
             continue;
         child.launched = true;
-        for (auto& call : child.waitingForLaunch)
-            sd_bus_reply_method_return(call.get(), "");
-        child.waitingForLaunch.clear();
-        if (child.host.executable == kShell.executable)
+        if (child.host.executable == kShell.executable) {
+            // The shell launches locked with the screen on, as after a restart.
+            m_foreground.locked = true;
+            m_foreground.screenOn = true;
+            m_foreground.controlCenterOpen = false;
+            if (auto left = leaveFront(false); !left)
+                nv::syslog::write("after the shell's launch: " + left.error().message);
             tellStarter("ready");
+        }
+        if (child.waitingForLaunch.empty())
+            continue;
+        auto fronted = bringToFront(child);
+        for (auto& call : child.waitingForLaunch) {
+            if (fronted)
+                sd_bus_reply_method_return(call.get(), "");
+            else
+                replyError(call, fronted.error().message);
+        }
+        child.waitingForLaunch.clear();
     }
 }
 

@@ -68,6 +68,19 @@ private:
     static int methodTapText(sd_bus_message* message, void* device, sd_bus_error* error);
     static int methodTexts(sd_bus_message* message, void* device, sd_bus_error* error);
     static int methodViews(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodPress(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodUnlock(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodControlCenter(sd_bus_message* message, void* device, sd_bus_error* error);
+
+    // What is in front, and the calls each move sends the shell and the applications
+    // (DeviceForeground.cpp).
+    Result<void> tell(std::string_view executable, std::string_view event, const std::vector<std::string>& arguments = {});
+    Result<void> pressLock();
+    Result<void> pressHome();
+    Result<void> unlock();
+    Result<void> setControlCenter(bool open);
+    Result<void> bringToFront(const Child& child);
+    Result<void> leaveFront(bool toBackground);
 
     Result<void> takeLock();
     Result<void> startBus();

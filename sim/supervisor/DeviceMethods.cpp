@@ -1,6 +1,7 @@
 #include "sim/supervisor/Device.h"
 
 #include "platform/device/control/ControlProtocol.h"
+#include "platform/device/control/DeviceEvents.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TouchDriver.h"
 #include "platform/ui/UIScreen.h"
@@ -52,6 +53,9 @@ const sd_bus_vtable Device::kVtable[] = {
     SD_BUS_METHOD("TapText", "s", "", Device::methodTapText, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Texts", "", "as", Device::methodTexts, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Views", "s", "s", Device::methodViews, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Press", "s", "", Device::methodPress, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Unlock", "", "", Device::methodUnlock, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ControlCenter", "b", "", Device::methodControlCenter, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END,
 };
 
@@ -90,10 +94,14 @@ int Device::methodOpen(sd_bus_message* message, void* userdata, sd_bus_error* er
     auto host = hostWithBundle(bundle);
     if (!host)
         return sd_bus_error_setf(error, control::kControlError, "unknown bundle identifier %s", bundle);
+    if (host->executable == kShell.executable)
+        return sd_bus_error_setf(error, control::kControlError, "the shell is always open: press home to see it");
     Child& child = device->child(*host);
-    device->m_foreground.frontApplication = std::string(host->executable);
-    if (child.pid && child.launched)
+    if (child.pid && child.launched) {
+        if (auto fronted = device->bringToFront(child); !fronted)
+            return fail(error, fronted.error().message);
         return sd_bus_reply_method_return(message, "");
+    }
     if (!child.pid) {
         if (auto started = device->start(child); !started)
             return sd_bus_error_setf(error, control::kControlError, "%s", started.error().message.c_str());
@@ -117,8 +125,11 @@ int Device::methodQuit(sd_bus_message* message, void* userdata, sd_bus_error* er
     Child* child = device->childWithBundle(bundle);
     if (!child || !child->pid)
         return sd_bus_reply_method_return(message, "");
-    if (device->m_foreground.frontApplication == host->executable)
+    if (device->m_foreground.frontApplication == host->executable) {
         device->m_foreground.frontApplication.reset();
+        if (auto told = device->tell(kShell.executable, device::control::event::kHome); !told)
+            return fail(error, told.error().message);
+    }
     ::kill(child->pid, SIGTERM);
     child->waitingForExit.emplace_back(sd_bus_message_ref(message));
     return 1;
@@ -286,6 +297,45 @@ int Device::methodViews(sd_bus_message* message, void* userdata, sd_bus_error* e
         text += it->executable + " (" + layerName(it->layer) + "):\n" + *views;
     }
     return sd_bus_reply_method_return(message, "s", text.c_str());
+}
+
+namespace {
+
+template <typename Move>
+int answer(sd_bus_message* message, sd_bus_error* error, Move move)
+{
+    if (auto moved = move(); !moved)
+        return fail(error, moved.error().message);
+    return sd_bus_reply_method_return(message, "");
+}
+
+} // namespace
+
+int Device::methodPress(sd_bus_message* message, void* userdata, sd_bus_error* error)
+{
+    auto* device = static_cast<Device*>(userdata);
+    const char* button = nullptr;
+    if (int r = sd_bus_message_read(message, "s", &button); r < 0)
+        return r;
+    const std::string pressed = button;
+    if (pressed == "lock")
+        return answer(message, error, [&] { return device->pressLock(); });
+    if (pressed == "home")
+        return answer(message, error, [&] { return device->pressHome(); });
+    return fail(error, "press " + pressed + ": expected home or lock");
+}
+
+int Device::methodUnlock(sd_bus_message* message, void* userdata, sd_bus_error* error)
+{
+    return answer(message, error, [&] { return static_cast<Device*>(userdata)->unlock(); });
+}
+
+int Device::methodControlCenter(sd_bus_message* message, void* userdata, sd_bus_error* error)
+{
+    int open = 0;
+    if (int r = sd_bus_message_read(message, "b", &open); r < 0)
+        return r;
+    return answer(message, error, [&] { return static_cast<Device*>(userdata)->setControlCenter(open != 0); });
 }
 
 } // namespace nv::sim

@@ -19,6 +19,7 @@ struct Foreground {
     bool screenOn = true;
     bool locked = true;
     std::optional<std::string> frontApplication; // its executable
+    bool controlCenterOpen = false;
 };
 
 struct ScreenLayer {

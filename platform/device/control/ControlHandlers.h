@@ -28,6 +28,9 @@ int touchUp(sd_bus_message* message, void* process, sd_bus_error* error);
 int views(sd_bus_message* message, void* process, sd_bus_error* error);
 int texts(sd_bus_message* message, void* process, sd_bus_error* error);
 
+// Event(s name, as arguments): DeviceEvents.h.
+int event(sd_bus_message* message, void* process, sd_bus_error* error);
+
 // Reads a layer argument; nullopt (with `error` set) for a number that names none.
 std::optional<WindowLayer> readLayer(sd_bus_message* message, sd_bus_error* error);
 

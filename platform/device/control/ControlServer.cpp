@@ -22,6 +22,7 @@ const sd_bus_vtable kProcessVtable[] = {
     SD_BUS_METHOD("TouchUp", "xdd", "", handlers::touchUp, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Views", "i", "s", handlers::views, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Texts", "i", "a(dddds)", handlers::texts, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Event", "sas", "", handlers::event, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END,
 };
 
