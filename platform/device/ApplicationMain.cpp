@@ -5,6 +5,7 @@
 #include "platform/device/ExtensionLoader.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/device/control/ControlServer.h"
+#include "platform/device/control/ProcessClock.h"
 #include "platform/dispatch/NSRunLoop.h"
 #include "platform/foundation/DeviceFileSystem.h"
 #include "platform/foundation/HomeDirectory.h"
@@ -79,6 +80,7 @@ std::shared_ptr<UIApplication> makeApplication(const std::string& className)
 
 int UIApplicationMain(const ApplicationDescription& app)
 {
+    nv::device::control::installDeviceClock();
     ::prctl(PR_SET_NAME, app.executableName.c_str());
     nv::syslog::setProcessName(app.executableName);
     enterDeviceFolder(app);

@@ -8,7 +8,7 @@ inline constexpr const char* kDeviceRootVariable = "NIVORA_DEVICE_ROOT";
 // "real" (the default) or "virtual": on the virtual clock time moves only when the
 // device moves it.
 inline constexpr const char* kClockVariable = "NIVORA_CLOCK";
-// On the virtual clock: the device's time, in seconds since it booted, at which the
+// On the virtual clock: the device's time, in nanoseconds since it booted, at which the
 // process begins.
 inline constexpr const char* kClockStartVariable = "NIVORA_CLOCK_START";
 

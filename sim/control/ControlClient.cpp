@@ -4,6 +4,8 @@
 #include "platform/notify/NotificationBus.h"
 #include "sim/device/DeviceRecords.h"
 
+#include <cstring>
+
 namespace nv::sim {
 namespace {
 
@@ -12,6 +14,12 @@ namespace control = nv::device::control;
 // Launching a process takes seconds on a loaded machine, and far longer under the
 // sanitizers; a device that never answers still fails.
 constexpr std::chrono::seconds kLaunchTimeout{120};
+
+// The text of a negative error code of sd-bus.
+std::string reason(int negativeErrno)
+{
+    return std::strerror(-negativeErrno);
+}
 
 } // namespace
 
@@ -24,11 +32,10 @@ Result<ControlClient> ControlClient::connect()
 
 Result<ControlClient> ControlClient::overBus()
 {
-    std::string error;
-    notify::BusHandle bus = notify::openBusClient(notify::busAddress(), error);
+    auto bus = notify::openBusClient(notify::busAddress());
     if (!bus)
-        return Error{"the device's bus does not answer: " + error};
-    return ControlClient(std::move(bus));
+        return bus.error().within("the device's bus does not answer");
+    return ControlClient(std::move(*bus));
 }
 
 Result<ControlClient::Message> ControlClient::call(const std::string& process, const char* method,
@@ -43,7 +50,7 @@ Result<ControlClient::Message> ControlClient::call(const std::string& process, c
     if (r >= 0 && arguments)
         r = arguments(request.get());
     if (r < 0)
-        return Error{std::string("cannot ask ") + process + " for " + method + ": " + notify::busErrorText(r)};
+        return Error{std::string("cannot ask ") + process + " for " + method + ": " + reason(r)};
 
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
@@ -55,7 +62,7 @@ Result<ControlClient::Message> ControlClient::call(const std::string& process, c
         else if (sd_bus_error_has_name(&error, "org.freedesktop.DBus.Error.ServiceUnknown"))
             text = process + " is not running";
         else
-            text = process + " did not answer " + method + ": " + (error.message ? error.message : notify::busErrorText(r));
+            text = process + " did not answer " + method + ": " + (error.message ? error.message : reason(r));
         sd_bus_error_free(&error);
         return Error{text};
     }
@@ -77,7 +84,7 @@ Result<std::vector<ProcessStatus>> ControlClient::status()
     while (r >= 0 && (r = sd_bus_message_read(reply->get(), "(ssxss)", &executable, &bundle, &pid, &state, &lastEnd)) > 0)
         processes.push_back({executable, bundle, static_cast<pid_t>(pid), state, lastEnd});
     if (r < 0)
-        return Error{"the supervisor's status is malformed: " + notify::busErrorText(r)};
+        return Error{"the supervisor's status is malformed: " + reason(r)};
     return processes;
 }
 
@@ -155,7 +162,7 @@ Result<std::vector<std::string>> ControlClient::texts()
     while (r >= 0 && (r = sd_bus_message_read(reply->get(), "s", &text)) > 0)
         texts.emplace_back(text);
     if (r < 0)
-        return Error{"the supervisor's texts are malformed: " + notify::busErrorText(r)};
+        return Error{"the supervisor's texts are malformed: " + reason(r)};
     return texts;
 }
 
@@ -167,7 +174,7 @@ Result<std::string> ControlClient::views(const std::string& process)
         return reply.error();
     const char* text = nullptr;
     if (int r = sd_bus_message_read(reply->get(), "s", &text); r < 0)
-        return Error{"the supervisor's views are malformed: " + notify::busErrorText(r)};
+        return Error{"the supervisor's views are malformed: " + reason(r)};
     return std::string(text);
 }
 
@@ -224,7 +231,7 @@ Result<bool> ControlClient::render(const std::string& executable, int layer, dou
         return reply.error();
     int drew = 0;
     if (int r = sd_bus_message_read(reply->get(), "b", &drew); r < 0)
-        return Error{executable + "'s answer is malformed: " + notify::busErrorText(r)};
+        return Error{executable + "'s answer is malformed: " + reason(r)};
     return drew != 0;
 }
 
@@ -238,7 +245,7 @@ Result<std::optional<std::int64_t>> ControlClient::touchDown(const std::string& 
     int taken = 0;
     std::int64_t touch = 0;
     if (int r = sd_bus_message_read(reply->get(), "bx", &taken, &touch); r < 0)
-        return Error{executable + "'s answer is malformed: " + notify::busErrorText(r)};
+        return Error{executable + "'s answer is malformed: " + reason(r)};
     return taken ? std::optional<std::int64_t>(touch) : std::nullopt;
 }
 
@@ -260,6 +267,36 @@ Result<void> ControlClient::touchUp(const std::string& executable, std::int64_t 
     return {};
 }
 
+Result<std::optional<std::int64_t>> ControlClient::clockNextDue(const std::string& executable)
+{
+    auto reply = call(executable, "ClockNextDue");
+    if (!reply)
+        return reply.error();
+    int has = 0;
+    std::int64_t due = 0;
+    if (int r = sd_bus_message_read(reply->get(), "bx", &has, &due); r < 0)
+        return Error{executable + "'s answer is malformed: " + reason(r)};
+    return has ? std::optional<std::int64_t>(due) : std::nullopt;
+}
+
+Result<void> ControlClient::clockAdvance(const std::string& executable, std::int64_t deviceTime)
+{
+    // Advancing runs everything due on the way: a long step takes its time.
+    auto reply = call(executable, "ClockAdvance",
+                      [&](sd_bus_message* m) { return sd_bus_message_append(m, "x", deviceTime); }, kLaunchTimeout);
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
+Result<void> ControlClient::clockRunUntilIdle(const std::string& executable)
+{
+    auto reply = call(executable, "ClockRunUntilIdle", nullptr, kLaunchTimeout);
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
 Result<std::string> ControlClient::processViews(const std::string& executable, int layer)
 {
     auto reply = call(executable, "Views", [&](sd_bus_message* m) { return sd_bus_message_append(m, "i", layer); });
@@ -267,7 +304,7 @@ Result<std::string> ControlClient::processViews(const std::string& executable, i
         return reply.error();
     const char* text = nullptr;
     if (int r = sd_bus_message_read(reply->get(), "s", &text); r < 0)
-        return Error{executable + "'s answer is malformed: " + notify::busErrorText(r)};
+        return Error{executable + "'s answer is malformed: " + reason(r)};
     return std::string(text);
 }
 
@@ -286,7 +323,7 @@ Result<std::vector<ShownText>> ControlClient::processTexts(const std::string& ex
         texts.push_back(shown);
     }
     if (r < 0)
-        return Error{executable + "'s texts are malformed: " + notify::busErrorText(r)};
+        return Error{executable + "'s texts are malformed: " + reason(r)};
     return texts;
 }
 
@@ -299,7 +336,7 @@ Result<HostPing> ControlClient::ping(const std::string& executable)
     const char* bundle = nullptr;
     std::int64_t pid = 0;
     if (int r = sd_bus_message_read(reply->get(), "ssx", &name, &bundle, &pid); r < 0)
-        return Error{executable + "'s answer is malformed: " + notify::busErrorText(r)};
+        return Error{executable + "'s answer is malformed: " + reason(r)};
     return HostPing{name, bundle, static_cast<pid_t>(pid)};
 }
 

@@ -81,6 +81,10 @@ public:
     Result<std::optional<std::int64_t>> touchDown(const std::string& executable, int layer, double x, double y);
     Result<void> touchMove(const std::string& executable, std::int64_t touch, double x, double y);
     Result<void> touchUp(const std::string& executable, std::int64_t touch, double x, double y);
+    // A process's virtual clock, in device nanoseconds (ProcessClock.h).
+    Result<std::optional<std::int64_t>> clockNextDue(const std::string& executable);
+    Result<void> clockAdvance(const std::string& executable, std::int64_t deviceTime);
+    Result<void> clockRunUntilIdle(const std::string& executable);
     Result<std::string> processViews(const std::string& executable, int layer);
     Result<std::vector<ShownText>> processTexts(const std::string& executable, int layer);
 

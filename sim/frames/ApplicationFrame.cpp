@@ -6,13 +6,17 @@
 
 #include "platform/device/ApplicationMain.h"
 #include "platform/device/control/DeviceEvents.h"
+#include "platform/device/control/ProcessClock.h"
+#include "platform/dispatch/NSTimer.h"
 #include "platform/objc/Runtime.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -28,7 +32,19 @@ struct FrameWindows {
     std::shared_ptr<UIWindow> main;
     std::shared_ptr<UIWindow> lockScreen;
     std::shared_ptr<UIWindow> controlCenter;
+    std::shared_ptr<UILabel> lockClock;
+    std::shared_ptr<NSTimer> clockTimer;
 };
+
+// The lock screen's clock: 09:41:00 when the device boots, then the device's time.
+std::string clockText()
+{
+    const auto seconds = 9 * 3600 + 41 * 60 + nv::device::control::toDeviceTime(nv::now()) / 1'000'000'000;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600 % 24),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return text;
+}
 
 FrameWindows& windows()
 {
@@ -68,6 +84,13 @@ void launch()
         return;
     frame.lockScreen = makeWindow(kLockScreenLevel, UIColor{0.1, 0.1, 0.15, 1}, UIColor::whiteColor(), "锁定屏幕");
     frame.controlCenter = makeWindow(kControlCenterLevel, UIColor{0, 0, 0, 0.6}, UIColor::whiteColor(), "控制中心");
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    frame.lockClock = UIView::create<UILabel>(CGRectMake(0, 120, screen.size.width, 60));
+    frame.lockClock->setTextColor(UIColor::whiteColor());
+    frame.lockClock->setTextAlignment(NSTextAlignment::Center);
+    frame.lockClock->setText(clockText());
+    frame.lockScreen->addSubview(frame.lockClock);
+    frame.clockTimer = NSTimer::scheduledTimer(1, true, [](NSTimer*) { windows().lockClock->setText(clockText()); });
     // The shell launches locked.
     frame.lockScreen->makeKeyAndVisible();
     using nv::device::control::onDeviceEvent;

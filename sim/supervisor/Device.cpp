@@ -10,6 +10,7 @@
 #include "sim/device/DeviceRecords.h"
 #include "sim/supervisor/HostSpawn.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 
 namespace nv::sim {
 namespace {
@@ -72,10 +72,10 @@ Result<void> Device::startBus()
 
 Result<void> Device::connect()
 {
-    std::string error;
-    m_bus = notify::openBusClient(notify::busAddress(), error);
-    if (!m_bus)
-        return Error{"cannot reach the device's bus: " + error};
+    auto bus = notify::openBusClient(notify::busAddress());
+    if (!bus)
+        return bus.error().within("cannot reach the device's bus");
+    m_bus = std::move(*bus);
     sd_bus_slot* slot = nullptr;
     int r = sd_bus_match_signal(m_bus.get(), &slot, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                 "org.freedesktop.DBus", "NameOwnerChanged", &Device::onNameOwnerChanged, this);
@@ -91,7 +91,7 @@ Result<void> Device::connect()
     if (r >= 0)
         r = sd_bus_attach_event(m_bus.get(), m_event, SD_EVENT_PRIORITY_NORMAL);
     if (r < 0)
-        return Error{"cannot serve the device's control interface: " + notify::busErrorText(r)};
+        return notify::busError(r, "cannot serve the device's control interface");
     return {};
 }
 
@@ -102,7 +102,8 @@ Result<void> Device::start(Child& child)
                          {},
                          {{device::kDeviceRootVariable, devicefs::root().string()},
                           {"PATH", devicePath()},
-                          {device::kClockVariable, m_options.clock == DeviceClock::Virtual ? "virtual" : "real"}}};
+                          {device::kClockVariable, m_options.clock == DeviceClock::Virtual ? "virtual" : "real"},
+                          {device::kClockStartVariable, std::to_string(m_time.now())}}};
     auto pid = spawnDeviceProcess(request);
     if (!pid)
         return pid.error();
@@ -113,7 +114,7 @@ Result<void> Device::start(Child& child)
     sd_event_source* watch = nullptr;
     int r = sd_event_add_child(m_event, &watch, *pid, WEXITED, &Device::onChild, &child);
     if (r < 0)
-        return Error{"cannot watch " + std::string(child.host.executable) + ": " + notify::busErrorText(r)};
+        return Error{"cannot watch " + std::string(child.host.executable) + ": " + std::strerror(-r)};
     child.watch.reset(watch);
     nv::syslog::write("started " + std::string(child.host.executable) + " (pid " + std::to_string(*pid) + ")");
     return {};
@@ -238,10 +239,17 @@ Result<ControlClient*> Device::hosts()
     return &*m_hosts;
 }
 
-void Device::passTime(double seconds)
+Result<void> Device::passTime(double seconds)
 {
-    if (seconds > 0)
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    auto hosts = this->hosts();
+    if (!hosts)
+        return hosts.error();
+    std::vector<std::string> processes;
+    for (const auto& [executable, child] : m_children) {
+        if (running(executable))
+            processes.push_back(executable);
+    }
+    return m_time.pass(seconds, **hosts, processes);
 }
 
 Child* Device::childWithBundle(const std::string& bundle)
@@ -351,7 +359,7 @@ int Device::run()
     ::signal(SIGPIPE, SIG_IGN);
 
     if (int r = sd_event_new(&m_event); r < 0) {
-        tellStarter("error: sd_event_new: " + notify::busErrorText(r));
+        tellStarter(std::string("error: sd_event_new: ") + std::strerror(-r));
         return 1;
     }
     for (int signal : {SIGTERM, SIGINT}) {

@@ -6,6 +6,7 @@
 #include "platform/notify/SdBus.h"
 #include "sim/control/ControlClient.h"
 #include "sim/device/Hosts.h"
+#include "sim/supervisor/DeviceTime.h"
 #include "sim/supervisor/Foreground.h"
 #include "sim/supervisor/Supervisor.h"
 
@@ -103,8 +104,8 @@ private:
     Result<ControlClient*> hosts();
     // One finger on the screen along the path (ControlClient::stroke).
     Result<void> performStroke(const std::vector<StrokePoint>& path);
-    // Lets time pass on the device's clock.
-    void passTime(double seconds);
+    // Lets time pass on the device's clock, for every running process.
+    Result<void> passTime(double seconds);
 
     static int onChild(sd_event_source*, const siginfo_t* info, void* child);
     static int onTerminate(sd_event_source*, const struct signalfd_siginfo*, void* device);
@@ -120,6 +121,7 @@ private:
     std::map<std::string, Child, std::less<>> m_children; // by executable
     std::optional<ControlClient> m_hosts;
     Foreground m_foreground;
+    DeviceTime m_time{m_options.clock};
     int m_lockFd = -1;
     bool m_stopping = false;
 };

@@ -7,6 +7,8 @@
 #include "platform/ui/UIScreen.h"
 #include "sim/supervisor/ScreenComposer.h"
 
+#include <cstring>
+
 #include <cmath>
 #include <cstdint>
 
@@ -18,6 +20,15 @@ namespace control = nv::device::control;
 int fail(sd_bus_error* error, const std::string& message)
 {
     return sd_bus_error_setf(error, control::kControlError, "%s", message.c_str());
+}
+
+// Answers the call with what the move gave: nothing, or its error.
+template <typename Move>
+int answer(sd_bus_message* message, sd_bus_error* error, Move move)
+{
+    if (auto moved = move(); !moved)
+        return fail(error, moved.error().message);
+    return sd_bus_reply_method_return(message, "");
 }
 
 std::string pointText(double x, double y)
@@ -204,7 +215,7 @@ Result<void> Device::performStroke(const std::vector<StrokePoint>& path)
     if (!owner)
         return Error{"no view takes a touch at " + pointText(path.front().x, path.front().y)};
     for (size_t i = 1; i < path.size(); ++i) {
-        passTime(path[i].time - path[i - 1].time);
+        NV_TRY(passTime(path[i].time - path[i - 1].time));
         auto delivered = i + 1 < path.size() ? (*hosts)->touchMove(owner->first, owner->second, path[i].x, path[i].y)
                                              : (*hosts)->touchUp(owner->first, owner->second, path[i].x, path[i].y);
         if (!delivered)
@@ -222,8 +233,7 @@ int Device::methodWait(sd_bus_message* message, void* userdata, sd_bus_error* er
         return r;
     if (!(seconds >= 0 && std::isfinite(seconds)))
         return fail(error, "wait " + std::to_string(seconds) + ": expected a number of seconds, at least 0");
-    static_cast<Device*>(userdata)->passTime(seconds);
-    return sd_bus_reply_method_return(message, "");
+    return answer(message, error, [&] { return static_cast<Device*>(userdata)->passTime(seconds); });
 }
 
 int Device::methodTapText(sd_bus_message* message, void* userdata, sd_bus_error* error)
@@ -299,17 +309,6 @@ int Device::methodViews(sd_bus_message* message, void* userdata, sd_bus_error* e
     return sd_bus_reply_method_return(message, "s", text.c_str());
 }
 
-namespace {
-
-template <typename Move>
-int answer(sd_bus_message* message, sd_bus_error* error, Move move)
-{
-    if (auto moved = move(); !moved)
-        return fail(error, moved.error().message);
-    return sd_bus_reply_method_return(message, "");
-}
-
-} // namespace
 
 int Device::methodPress(sd_bus_message* message, void* userdata, sd_bus_error* error)
 {

@@ -64,7 +64,7 @@ protected:
 TEST_F(DeviceScreen, TheLockScreenTheHomeScreenAnAppAndTheControlCenterStackAsOnAPhone)
 {
     const std::array<int, 3> white{255, 255, 255};
-    EXPECT_EQ(texts(), "锁定屏幕\n") << "the device boots locked";
+    EXPECT_EQ(texts(), "09:41:00\n锁定屏幕\n") << "the device boots locked";
     EXPECT_EQ(pixel(5, 5), (std::array<int, 3>{25, 25, 38}));
 
     run({"unlock"});
@@ -86,7 +86,7 @@ TEST_F(DeviceScreen, TheLockScreenTheHomeScreenAnAppAndTheControlCenterStackAsOn
     EXPECT_NE(touch.errors.find("the screen is off"), std::string::npos) << touch.errors;
 
     run({"press", "lock"});
-    EXPECT_EQ(texts(), "锁定屏幕\n") << "the side button wakes the locked device";
+    EXPECT_EQ(texts(), "09:41:00\n锁定屏幕\n") << "the side button wakes the locked device";
     run({"unlock"});
     EXPECT_EQ(texts(), "微信\n") << "unlocking returns to the app that was in front";
     run({"press", "home"});

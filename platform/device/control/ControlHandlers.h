@@ -31,6 +31,13 @@ int texts(sd_bus_message* message, void* process, sd_bus_error* error);
 // Event(s name, as arguments): DeviceEvents.h.
 int event(sd_bus_message* message, void* process, sd_bus_error* error);
 
+// The virtual clock, in device time (ProcessClock.h): ClockNow() -> (x);
+// ClockNextDue() -> (b has, x time); ClockAdvance(x time); ClockRunUntilIdle().
+int clockNow(sd_bus_message* message, void* process, sd_bus_error* error);
+int clockNextDue(sd_bus_message* message, void* process, sd_bus_error* error);
+int clockAdvance(sd_bus_message* message, void* process, sd_bus_error* error);
+int clockRunUntilIdle(sd_bus_message* message, void* process, sd_bus_error* error);
+
 // Reads a layer argument; nullopt (with `error` set) for a number that names none.
 std::optional<WindowLayer> readLayer(sd_bus_message* message, sd_bus_error* error);
 

@@ -7,6 +7,7 @@
 #include "platform/notify/NotificationBus.h"
 #include "platform/notify/SdBus.h"
 
+#include <cstring>
 #include <cerrno>
 #include <cstdint>
 
@@ -23,6 +24,10 @@ const sd_bus_vtable kProcessVtable[] = {
     SD_BUS_METHOD("Views", "i", "s", handlers::views, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Texts", "i", "a(dddds)", handlers::texts, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Event", "sas", "", handlers::event, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ClockNow", "", "x", handlers::clockNow, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ClockNextDue", "", "bx", handlers::clockNextDue, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ClockAdvance", "x", "", handlers::clockAdvance, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ClockRunUntilIdle", "", "", handlers::clockRunUntilIdle, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END,
 };
 
@@ -42,7 +47,7 @@ void processPending()
     // EBUSY: a method that runs the main run loop (to let time pass) is still being
     // answered; what arrived meanwhile is handled when it returns.
     if (r < 0 && r != -EBUSY) {
-        nv::syslog::write("control: lost the device's bus: " + notify::busErrorText(r));
+        nv::syslog::write(std::string("control: lost the device's bus: ") + std::strerror(-r));
         NSRunLoop::mainRunLoop().stop();
     }
 }
@@ -62,12 +67,11 @@ Result<void> serveControlInterface(const ProcessIdentity& process)
 {
     if (g_server)
         return Error{"control: the control interface is already served"};
-    std::string error;
-    notify::BusHandle bus = notify::openBusClient(notify::busAddress(), error);
+    auto bus = notify::openBusClient(notify::busAddress());
     if (!bus)
-        return Error{"control: cannot reach the device's bus: " + error};
+        return bus.error().within("control: cannot reach the device's bus");
 
-    auto* server = new Server{process, std::move(bus), nullptr}; // serves until exit
+    auto* server = new Server{process, std::move(*bus), nullptr}; // serves until exit
     sd_bus_slot* slot = nullptr;
     int r = sd_bus_add_object_vtable(server->bus.get(), &slot, kObjectPath, kProcessInterface, kProcessVtable,
                                      &server->process);
@@ -77,7 +81,7 @@ Result<void> serveControlInterface(const ProcessIdentity& process)
     }
     if (r < 0) {
         delete server;
-        return Error{"control: cannot serve " + busName(process.executableName) + ": " + notify::busErrorText(r)};
+        return Error{"control: cannot serve " + busName(process.executableName) + ": " + std::strerror(-r)};
     }
     g_server = server;
     NSRunLoop::mainRunLoop().addFileDescriptor(sd_bus_get_fd(server->bus.get()), pollEvents,
