@@ -11,6 +11,7 @@
 #include "sim/device/Hosts.h"
 #include "platform/ui/TouchDriver.h"
 #include "sim/nivoractl/CommandGroup.h"
+#include "sim/nivoractl/DeviceScenario.h"
 
 #include <spawn.h>
 #include <array>
@@ -261,6 +262,11 @@ void controlCenter(const std::vector<std::string>& arguments, const std::string&
     checked(client.controlCenter(arguments[1] == "open"), "device control-center");
 }
 
+void scenario(const std::vector<std::string>& arguments, const std::string&)
+{
+    runScenario(arguments[1]);
+}
+
 void shell(const std::vector<std::string>& arguments, const std::string&)
 {
     if (!nv::sim::runningSupervisor())
@@ -329,6 +335,7 @@ const DeviceCommand kCommands[] = {
     {"texts", "", 0, "the texts visible on screen, top to bottom", texts},
     {"views", "[PROCESS]", kAnyCount, "the view trees of the windows on screen, top first: class, frame, alpha, hidden, text, identifiers", views},
     {"shell", "COMMAND", 1, "runs /bin/sh -c COMMAND as a process of the device (its folder, its PATH and killall)", shell},
+    {"run", "FILE", 1, "plays a scenario: device commands and expectations, one a line; stops at the first expectation not met, with a screenshot beside it", scenario},
     {"log", "[PROCESS]", kAnyCount, "the system log of the device's processes, or of one", log},
 };
 
