@@ -4,25 +4,25 @@
 #include "platform/device/DeviceEnvironment.h"
 #include "platform/foundation/DeviceFileSystem.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/ui/TouchDriver.h"
 #include "sim/control/ControlClient.h"
 #include "sim/device/DeviceBoot.h"
 #include "sim/device/DeviceLayout.h"
 #include "sim/device/DeviceRecords.h"
 #include "sim/device/Hosts.h"
-#include "platform/ui/TouchDriver.h"
 #include "sim/nivoractl/CommandGroup.h"
 #include "sim/nivoractl/DeviceScenario.h"
 
 #include <spawn.h>
-#include <array>
-#include <cmath>
-#include <filesystem>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <span>
 #include <stdexcept>
 
 extern char** environ;
