@@ -10,7 +10,6 @@
 
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,6 +25,16 @@ int runNivoractl(const fs::path& root, const std::string& arguments)
 {
     const std::string command = std::string(NIVORACTL_PATH) + " --root " + root.string() + " " + arguments + " >/dev/null";
     return std::system(command.c_str());
+}
+
+bool runs(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return false;
+    const auto close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
 }
 
 // One device for the whole run, stopped at exit through its supervisor's pid.
@@ -50,7 +59,9 @@ public:
         pid_t pid = 0;
         if (pidFile >> pid && pid > 0) {
             ::kill(pid, SIGTERM);
-            for (int i = 0; i < 400 && ::kill(pid, 0) == 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i)
+            // The supervisor is not our child: it has ended when /proc shows it gone or
+            // a zombie. It stops the device's bus and processes before it ends.
+            for (int i = 0; i < 800 && runs(pid); ++i)
                 ::usleep(25'000);
         }
         fs::remove_all(m_root);
