@@ -30,16 +30,6 @@ extern char** environ;
 namespace nivoractl {
 namespace {
 
-constexpr int kAnyCount = -1;
-
-struct DeviceCommand {
-    std::string_view name;
-    std::string_view arguments;
-    int argumentCount; // after the name, or kAnyCount
-    std::string_view help;
-    void (*run)(const std::vector<std::string>& arguments, const std::string& usage);
-};
-
 nv::sim::ControlClient connected()
 {
     auto client = nv::sim::ControlClient::connect();
@@ -62,10 +52,10 @@ T checked(nv::Result<T> result, const std::string& command)
 void boot(const std::vector<std::string>& arguments, const std::string& usage)
 {
     nv::sim::DeviceClock clock = nv::sim::DeviceClock::Real;
-    if (arguments.size() == 3 && arguments[1] == "--clock" && (arguments[2] == "real" || arguments[2] == "virtual"))
-        clock = arguments[2] == "virtual" ? nv::sim::DeviceClock::Virtual : nv::sim::DeviceClock::Real;
-    else if (arguments.size() != 1)
-        throw CommandError("usage: " + usage);
+    if (arguments.size() == 2 && arguments[0] == "--clock" && (arguments[1] == "real" || arguments[1] == "virtual"))
+        clock = arguments[1] == "virtual" ? nv::sim::DeviceClock::Virtual : nv::sim::DeviceClock::Real;
+    else if (!arguments.empty())
+        throw CommandError(usage);
     if (auto running = nv::sim::runningSupervisor())
         throw CommandError("device boot: the device is already running (supervisor pid " + std::to_string(*running) + ")");
     auto pid = nv::sim::bootDevice(clock);
@@ -105,16 +95,16 @@ void requireHost(const std::string& bundle)
 
 void open(const std::vector<std::string>& arguments, const std::string&)
 {
-    requireHost(arguments[1]);
+    requireHost(arguments[0]);
     auto client = connected();
-    checked(client.open(arguments[1]), "device open");
+    checked(client.open(arguments[0]), "device open");
 }
 
 void quit(const std::vector<std::string>& arguments, const std::string&)
 {
-    requireHost(arguments[1]);
+    requireHost(arguments[0]);
     auto client = connected();
-    checked(client.quit(arguments[1]), "device quit");
+    checked(client.quit(arguments[0]), "device quit");
 }
 
 double number(const std::string& text, const std::string& what)
@@ -128,9 +118,9 @@ double number(const std::string& text, const std::string& what)
 
 void wait(const std::vector<std::string>& arguments, const std::string&)
 {
-    const double seconds = number(arguments[1], "wait");
+    const double seconds = number(arguments[0], "wait");
     if (seconds < 0)
-        throw CommandError("wait " + arguments[1] + ": expected a number of seconds, at least 0");
+        throw CommandError("wait " + arguments[0] + ": expected a number of seconds, at least 0");
     auto client = connected();
     checked(client.wait(seconds), "device wait");
 }
@@ -138,13 +128,13 @@ void wait(const std::vector<std::string>& arguments, const std::string&)
 void screenshot(const std::vector<std::string>& arguments, const std::string& usage)
 {
     double scale = 3;
-    if (arguments.size() == 4 && arguments[2] == "--scale")
-        scale = number(arguments[3], "--scale");
-    else if (arguments.size() != 2)
-        throw CommandError("usage: " + usage);
+    if (arguments.size() == 3 && arguments[1] == "--scale")
+        scale = number(arguments[2], "--scale");
+    else if (arguments.size() != 1)
+        throw CommandError(usage);
     if (!(scale > 0 && scale <= 8))
-        throw CommandError("--scale " + arguments[3] + ": expected a number above 0, at most 8");
-    const std::string path = std::filesystem::absolute(arguments[1]).string();
+        throw CommandError("--scale " + arguments[2] + ": expected a number above 0, at most 8");
+    const std::string path = std::filesystem::absolute(arguments[0]).string();
     auto client = connected();
     checked(client.screenshot(path, scale), "device screenshot");
 }
@@ -172,13 +162,13 @@ std::vector<nv::sim::StrokePoint> tapAt(const std::string& x, const std::string&
 void tap(const std::vector<std::string>& arguments, const std::string&)
 {
     auto client = connected();
-    checked(client.stroke(tapAt(arguments[1], arguments[2])), "device tap");
+    checked(client.stroke(tapAt(arguments[0], arguments[1])), "device tap");
 }
 
 void doubletap(const std::vector<std::string>& arguments, const std::string&)
 {
     auto client = connected();
-    const auto touch = tapAt(arguments[1], arguments[2]);
+    const auto touch = tapAt(arguments[0], arguments[1]);
     checked(client.stroke(touch), "device doubletap");
     checked(client.wait(nv::ui::TouchDriver::kDoubleTapGap), "device doubletap");
     checked(client.stroke(touch), "device doubletap");
@@ -186,14 +176,14 @@ void doubletap(const std::vector<std::string>& arguments, const std::string&)
 
 void drag(const std::vector<std::string>& arguments, const std::string& usage)
 {
-    if (arguments.size() != 5 && arguments.size() != 6)
-        throw CommandError("usage: " + usage);
-    const double seconds = arguments.size() == 6 ? number(arguments[5], "seconds") : 0.3;
+    if (arguments.size() != 4 && arguments.size() != 5)
+        throw CommandError(usage);
+    const double seconds = arguments.size() == 5 ? number(arguments[4], "seconds") : 0.3;
     if (seconds <= 0)
         throw CommandError("drag: the duration must be above 0 seconds");
     auto client = connected();
-    checked(client.stroke(strokeBetween(number(arguments[1], "x1"), number(arguments[2], "y1"), number(arguments[3], "x2"),
-                                        number(arguments[4], "y2"), seconds)),
+    checked(client.stroke(strokeBetween(number(arguments[0], "x1"), number(arguments[1], "y1"), number(arguments[2], "x2"),
+                                        number(arguments[3], "y2"), seconds)),
             "device drag");
 }
 
@@ -202,7 +192,7 @@ void swipe(const std::vector<std::string>& arguments, const std::string&)
     // Across the middle of the screen, a little more than half its size.
     const double w = 390;
     const double h = 844;
-    const std::string& direction = arguments[1];
+    const std::string& direction = arguments[0];
     std::array<double, 4> line;
     if (direction == "left")
         line = {w * 0.8, h / 2, w * 0.2, h / 2};
@@ -222,7 +212,7 @@ void swipe(const std::vector<std::string>& arguments, const std::string&)
 void tapText(const std::vector<std::string>& arguments, const std::string&)
 {
     auto client = connected();
-    checked(client.tapText(arguments[1]), "device tap-text");
+    checked(client.tapText(arguments[0]), "device tap-text");
 }
 
 void texts(const std::vector<std::string>&, const std::string&)
@@ -234,18 +224,18 @@ void texts(const std::vector<std::string>&, const std::string&)
 
 void views(const std::vector<std::string>& arguments, const std::string& usage)
 {
-    if (arguments.size() > 2)
-        throw CommandError("usage: " + usage);
+    if (arguments.size() > 1)
+        throw CommandError(usage);
     auto client = connected();
-    std::cout << checked(client.views(arguments.size() == 2 ? arguments[1] : ""), "device views");
+    std::cout << checked(client.views(arguments.size() == 1 ? arguments[0] : ""), "device views");
 }
 
 void press(const std::vector<std::string>& arguments, const std::string&)
 {
-    if (arguments[1] != "home" && arguments[1] != "lock")
-        throw CommandError("press " + arguments[1] + ": expected home or lock");
+    if (arguments[0] != "home" && arguments[0] != "lock")
+        throw CommandError("press " + arguments[0] + ": expected home or lock");
     auto client = connected();
-    checked(client.press(arguments[1]), "device press");
+    checked(client.press(arguments[0]), "device press");
 }
 
 void unlock(const std::vector<std::string>&, const std::string&)
@@ -256,15 +246,15 @@ void unlock(const std::vector<std::string>&, const std::string&)
 
 void controlCenter(const std::vector<std::string>& arguments, const std::string&)
 {
-    if (arguments[1] != "open" && arguments[1] != "close")
-        throw CommandError("control-center " + arguments[1] + ": expected open or close");
+    if (arguments[0] != "open" && arguments[0] != "close")
+        throw CommandError("control-center " + arguments[0] + ": expected open or close");
     auto client = connected();
-    checked(client.controlCenter(arguments[1] == "open"), "device control-center");
+    checked(client.controlCenter(arguments[0] == "open"), "device control-center");
 }
 
 void scenario(const std::vector<std::string>& arguments, const std::string&)
 {
-    runScenario(arguments[1]);
+    runScenario(arguments[0]);
 }
 
 void shell(const std::vector<std::string>& arguments, const std::string&)
@@ -285,7 +275,7 @@ void shell(const std::vector<std::string>& arguments, const std::string&)
         envp.push_back(text.data());
     envp.push_back(nullptr);
 
-    const char* argv[] = {"sh", "-c", arguments[1].c_str(), nullptr};
+    const char* argv[] = {"sh", "-c", arguments[0].c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, root.c_str());
@@ -304,10 +294,10 @@ void shell(const std::vector<std::string>& arguments, const std::string&)
 
 void log(const std::vector<std::string>& arguments, const std::string& usage)
 {
-    if (arguments.size() > 2)
-        throw CommandError("usage: " + usage);
+    if (arguments.size() > 1)
+        throw CommandError(usage);
     std::ifstream in(nv::devicefs::resolve(nv::syslog::kLogPath));
-    const std::string prefix = arguments.size() == 2 ? arguments[1] + "[" : "";
+    const std::string prefix = arguments.size() == 1 ? arguments[0] + "[" : "";
     std::string line;
     while (std::getline(in, line)) {
         if (line.starts_with(prefix))
@@ -315,8 +305,8 @@ void log(const std::vector<std::string>& arguments, const std::string& usage)
     }
 }
 
-const DeviceCommand kCommands[] = {
-    {"boot", "[--clock real|virtual]", kAnyCount,
+constexpr Command kCommands[] = {
+    {"boot", "[--clock real|virtual]", kAnyArgumentCount,
      "lays the device out if it is new, starts it and returns once the shell has launched (real clock by default)", boot},
     {"stop", "", 0, "ends every process of the device and its bus", stop},
     {"status", "", 0, "the device's processes: state, pid, restarts and how each last ended", status},
@@ -326,53 +316,22 @@ const DeviceCommand kCommands[] = {
     {"open", "BUNDLE_ID", 1, "opens an application, starting its process if needed", open},
     {"quit", "BUNDLE_ID", 1, "ends an application's process; the next open launches it anew", quit},
     {"wait", "SECONDS", 1, "lets time pass: on the virtual clock every process moves by that much, in step; on the real clock it sleeps", wait},
-    {"screenshot", "FILE.png [--scale S]", kAnyCount, "what the screen shows, as a PNG (scale 3 by default, as the device's)", screenshot},
+    {"screenshot", "FILE.png [--scale S]", kAnyArgumentCount, "what the screen shows, as a PNG (scale 3 by default, as the device's)", screenshot},
     {"tap", "X Y", 2, "taps at a point of the portrait screen, in points", tap},
     {"doubletap", "X Y", 2, "taps twice at a point", doubletap},
-    {"drag", "X1 Y1 X2 Y2 [SECONDS]", kAnyCount, "drags a finger from one point to another (0.3 s by default)", drag},
+    {"drag", "X1 Y1 X2 Y2 [SECONDS]", kAnyArgumentCount, "drags a finger from one point to another (0.3 s by default)", drag},
     {"swipe", "left|right|up|down", 1, "swipes across the middle of the screen", swipe},
     {"tap-text", "TEXT", 1, "taps the visible view that shows the text", tapText},
     {"texts", "", 0, "the texts visible on screen, top to bottom", texts},
-    {"views", "[PROCESS]", kAnyCount, "the view trees of the windows on screen, top first: class, frame, alpha, hidden, text, identifiers", views},
+    {"views", "[PROCESS]", kAnyArgumentCount, "the view trees of the windows on screen, top first: class, frame, alpha, hidden, text, identifiers", views},
     {"shell", "COMMAND", 1, "runs /bin/sh -c COMMAND as a process of the device (its folder, its PATH and killall)", shell},
     {"run", "FILE", 1, "plays a scenario: device commands and expectations, one a line; stops at the first expectation not met, with a screenshot beside it", scenario},
-    {"log", "[PROCESS]", kAnyCount, "the system log of the device's processes, or of one", log},
+    {"log", "[PROCESS]", kAnyArgumentCount, "the system log of the device's processes, or of one", log},
 };
-
-std::string usageLine(const DeviceCommand& command)
-{
-    std::string line = "device " + std::string(command.name);
-    if (!command.arguments.empty())
-        line += " " + std::string(command.arguments);
-    return line;
-}
-
-std::string usageText()
-{
-    std::string text;
-    for (const auto& command : kCommands)
-        text += "  " + usageLine(command) + "\n      " + std::string(command.help) + "\n";
-    return text;
-}
-
-void run(const std::vector<std::string>& arguments)
-{
-    for (const auto& command : kCommands) {
-        if (command.name != arguments[0])
-            continue;
-        const std::string usage = "nivoractl --root DIR " + usageLine(command);
-        if (command.argumentCount != kAnyCount && arguments.size() != static_cast<size_t>(command.argumentCount) + 1)
-            throw CommandError("usage: " + usage);
-        command.run(arguments, usage);
-        return;
-    }
-    throw CommandError("device: unknown command '" + arguments[0] + "' (try nivoractl --help)");
-}
-
-const std::string kUsage = usageText();
 
 } // namespace
 
-const CommandGroup deviceCommands{"device", kUsage, run};
+const CommandGroup deviceCommands{"device", "a simulated phone: its processes, a person's input, its screen and its clock",
+                                  kCommands};
 
 } // namespace nivoractl

@@ -195,7 +195,7 @@ void runScenario(const fs::path& file)
         if (w[0] == "run")
             throw CommandError(where + ": a scenario does not run another");
         try {
-            deviceCommands.run(w);
+            runGroup(deviceCommands, w);
         } catch (const CommandError& error) {
             throw CommandError(where + ": " + error.what());
         }
