@@ -93,7 +93,9 @@ void deliver(ActiveTouch& t, Phase phase)
         auto before = recognizer->state();
         feed(*recognizer, phase, touches, event.get());
         auto after = recognizer->state();
-        if (after == before || after == UIGestureRecognizerState::Failed)
+        // A continuous gesture reports every movement; others report changes of state.
+        bool moved = phase == Phase::Moved && after == UIGestureRecognizerState::Changed;
+        if ((after == before && !moved) || after == UIGestureRecognizerState::Failed)
             continue;
         if (before == UIGestureRecognizerState::Possible) {
             // Recognized (or begun): only if the views allow it; then it is the one.

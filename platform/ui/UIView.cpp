@@ -401,6 +401,36 @@ void UIView::sizeToFit()
     setFrame(CGRectMake(f.origin.x, f.origin.y, fitted.width, fitted.height));
 }
 
+// Safe area -------------------------------------------------------------------
+
+UIEdgeInsets UIView::safeAreaInsets() const
+{
+    UIEdgeInsets own = ownSafeAreaInsets();
+    auto parent = superview();
+    if (!parent)
+        return own;
+    UIEdgeInsets outer = parent->safeAreaInsets();
+    if (outer == UIEdgeInsetsZero)
+        return own;
+    CGRect safe = convertRectFromView(UIEdgeInsetsInsetRect(parent->bounds(), outer), parent.get());
+    CGRect mine = bounds();
+    UIEdgeInsets inherited{std::max(0.0, CGRectGetMinY(safe) - CGRectGetMinY(mine)),
+                           std::max(0.0, CGRectGetMinX(safe) - CGRectGetMinX(mine)),
+                           std::max(0.0, CGRectGetMaxY(mine) - CGRectGetMaxY(safe)),
+                           std::max(0.0, CGRectGetMaxX(mine) - CGRectGetMaxX(safe))};
+    return UIEdgeInsetsMax(own, inherited);
+}
+
+void UIView::setContainerSafeAreaInsets(UIEdgeInsets insets)
+{
+    if (insets == m_containerSafeAreaInsets)
+        return;
+    m_containerSafeAreaInsets = insets;
+    setNeedsLayout();
+    for (const auto& subview : m_subviews)
+        subview->setNeedsLayout();
+}
+
 // Coordinates -----------------------------------------------------------------
 
 CGPoint UIView::toSuperview(CGPoint p) const

@@ -16,6 +16,7 @@
 #include "platform/graphics/UIColor.h"
 #include "platform/objc/Message.h"
 #include "platform/ui/CALayer.h"
+#include "platform/ui/UIGeometry.h"
 #include "platform/ui/UIResponder.h"
 
 #include <cairo.h>
@@ -142,6 +143,14 @@ public:
     // (layout that marked views again).
     bool layoutMarkedViews();
 
+    // The part of the view that bars and the screen's edges leave free, as insets
+    // from its bounds: a window's come from the status bar and the home indicator; a
+    // container adds its own to the view it holds (a navigation controller the height
+    // of its bar); every view takes at least what its superview's safe area leaves
+    // uncovered of its bounds.
+    UIEdgeInsets safeAreaInsets() const;
+    void setContainerSafeAreaInsets(UIEdgeInsets insets);
+
     // Coordinates. A null view stands for the window's coordinates.
     CGPoint convertPointToView(CGPoint point, const UIView* view) const;
     CGPoint convertPointFromView(CGPoint point, const UIView* view) const;
@@ -183,6 +192,8 @@ protected:
     void setBackgroundColorBody(std::optional<UIColor> color);
     std::shared_ptr<UIView> hitTestBody(CGPoint point, UIEvent* event);
     virtual CGSize sizeThatFitsBody(CGSize size) const;
+    // The view's own safe-area insets before its superview's are taken in.
+    virtual UIEdgeInsets ownSafeAreaInsets() const { return m_containerSafeAreaInsets; }
 
 private:
     std::shared_ptr<UIView> self() { return std::static_pointer_cast<UIView>(shared_from_this()); }
@@ -207,6 +218,7 @@ private:
     long m_tag = 0;
     std::optional<std::string> m_restorationIdentifier;
     std::optional<std::string> m_accessibilityIdentifier;
+    UIEdgeInsets m_containerSafeAreaInsets;
     bool m_needsLayout = false;
     bool m_subtreeNeedsLayout = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/UIWindow.h"
 
 #include "platform/dispatch/NSRunLoop.h"
+#include "platform/ui/DeviceProfile.h"
 
 #include <algorithm>
 
@@ -128,6 +129,15 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
     addSubview(view);
     if (m_visible)
         m_rootViewController->viewDidAppear(false);
+}
+
+UIEdgeInsets UIWindow::ownSafeAreaInsets() const
+{
+    auto profile = nv::device::currentProfile();
+    CGFloat bottom = 0;
+    if (profile.statusBarHeight > 20)
+        bottom = profile.idiom == UIUserInterfaceIdiom::Pad ? 20 : 34;
+    return UIEdgeInsetsMax(UIView::ownSafeAreaInsets(), {profile.statusBarHeight, 0, bottom, 0});
 }
 
 void UIWindow::setVisible(bool visible)

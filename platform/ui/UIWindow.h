@@ -44,6 +44,11 @@ public:
     // Lays out every window's marked views (what the before-waiting step does).
     static void layoutAllWindows();
 
+protected:
+    // The status bar's height at the top; at the bottom the home indicator's on a
+    // device with a tall status bar.
+    UIEdgeInsets ownSafeAreaInsets() const override;
+
 private:
     void setVisible(bool visible);
 

@@ -119,7 +119,8 @@ TEST_F(Touches, APanReportsItsTranslationAndStates)
     });
 
     ASSERT_TRUE(driver.drag({{100, 100}, {200, 100}, {200, 160}}, 0.5).ok());
-    ASSERT_GE(states.size(), 3u);
+    // One report for each movement event after the start (30 over half a second).
+    ASSERT_GE(states.size(), 25u);
     EXPECT_EQ(states.front(), UIGestureRecognizerState::Began);
     EXPECT_EQ(states.back(), UIGestureRecognizerState::Ended);
     for (size_t i = 1; i + 1 < states.size(); ++i)
