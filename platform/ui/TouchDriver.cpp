@@ -37,6 +37,8 @@ std::shared_ptr<UIView> findDepthFirst(const std::shared_ptr<UIView>& view,
 
 std::shared_ptr<UIView> findOnScreen(const std::function<bool(const UIView&)>& matches)
 {
+    // What the screen shows is laid out: a person sees the views in their places.
+    UIWindow::layoutAllWindows();
     auto windows = UIWindow::visibleWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         if (auto found = findDepthFirst(*it, matches))
@@ -136,6 +138,7 @@ Result<void> TouchDriver::swipe(CGPoint from, CGPoint to)
 
 Result<CGPoint> TouchDriver::screenCenterOf(const UIView& view)
 {
+    UIWindow::layoutAllWindows();
     auto window = view.window();
     if (!window || window->isHidden())
         return Error{"touch: " + objc::description(&view) + " is not in a visible window"};
