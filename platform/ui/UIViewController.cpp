@@ -1,6 +1,7 @@
 #include "platform/ui/UIViewController.h"
 
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/containers/UINavigationController.h"
 
 void UIViewController::registerMethods(objc::Class* cls)
 {
@@ -66,3 +67,12 @@ UIResponder* UIViewController::nextResponder() const
 {
     return m_view ? m_view->superview().get() : nullptr;
 }
+
+std::shared_ptr<UINavigationController> UIViewController::navigationController() const
+{
+    for (auto parent = parentViewController(); parent; parent = parent->parentViewController())
+        if (auto navigation = std::dynamic_pointer_cast<UINavigationController>(parent))
+            return navigation;
+    return nullptr;
+}
+

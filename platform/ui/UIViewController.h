@@ -7,22 +7,12 @@
 #include "platform/objc/Message.h"
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UIView.h"
+#include "platform/ui/containers/UINavigationItem.h"
 
 #include <memory>
 #include <string>
 
 class UINavigationController;
-
-// What a controller shows in a navigation bar.
-class UINavigationItem : public NSObject {
-    NV_OBJC_CLASS(UINavigationItem, NSObject)
-public:
-    const std::string& title() const { return m_title; }
-    void setTitle(std::string title) { m_title = std::move(title); }
-
-private:
-    std::string m_title;
-};
 
 namespace sel {
 inline constinit objc::TypedSelector<void()> loadView{"loadView"};
@@ -66,12 +56,12 @@ public:
     void setTitle(std::string title);
     std::shared_ptr<UINavigationItem> navigationItem();
 
-    // The navigation controller that shows this controller, if any; set by it.
-    std::shared_ptr<UINavigationController> navigationController() const { return m_navigationController.lock(); }
-    void setNavigationController(const std::shared_ptr<UINavigationController>& controller)
-    {
-        m_navigationController = controller;
-    }
+    // The container controller that holds this one (a navigation or tab bar
+    // controller), set by the container before the child's view loads.
+    std::shared_ptr<UIViewController> parentViewController() const { return m_parent.lock(); }
+    void setParentViewController(const std::shared_ptr<UIViewController>& parent) { m_parent = parent; }
+    // The nearest navigation controller among the parents, if any.
+    std::shared_ptr<UINavigationController> navigationController() const;
 
     UIResponder* nextResponder() const override;
 
@@ -79,5 +69,5 @@ private:
     std::shared_ptr<UIView> m_view;
     std::string m_title;
     std::shared_ptr<UINavigationItem> m_navigationItem;
-    std::weak_ptr<UINavigationController> m_navigationController;
+    std::weak_ptr<UIViewController> m_parent;
 };
