@@ -12,6 +12,15 @@ void UIViewController::registerMethods(objc::Class* cls)
         cls->addMethod(*selector, [](objc::Object*, SEL) {});
     for (auto* selector : {&sel::viewWillAppear, &sel::viewDidAppear, &sel::viewWillDisappear, &sel::viewDidDisappear})
         cls->addMethod(*selector, [](objc::Object*, SEL, bool) {});
+    cls->addMethod(sel::presentViewController_animated_completion,
+                   [](objc::Object* self, SEL, std::shared_ptr<UIViewController> controller, bool animated,
+                      std::function<void()> completion) {
+                       static_cast<UIViewController*>(self)->present(std::move(controller), animated, std::move(completion));
+                   });
+    cls->addMethod(sel::dismissViewControllerAnimated_completion,
+                   [](objc::Object* self, SEL, bool animated, std::function<void()> completion) {
+                       static_cast<UIViewController*>(self)->dismissPresented(animated, std::move(completion));
+                   });
 }
 
 std::shared_ptr<UIViewController> UIViewController::createAs(objc::Class* cls)

@@ -9,10 +9,26 @@
 #include "platform/ui/UIView.h"
 #include "platform/ui/containers/UINavigationItem.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class UINavigationController;
+
+// How a presented controller covers its presenter: full screen (the presenter is told
+// it disappears) or over full screen (the presenter stays, and hears nothing).
+enum class UIModalPresentationStyle : long {
+    FullScreen = 0,
+    PageSheet = 1,
+    FormSheet = 2,
+    CurrentContext = 3,
+    Custom = 4,
+    OverFullScreen = 5,
+    OverCurrentContext = 6,
+    Popover = 7,
+    Automatic = -2,
+};
+enum class UIModalTransitionStyle : long { CoverVertical = 0, FlipHorizontal = 1, CrossDissolve = 2, PartialCurl = 3 };
 
 namespace sel {
 inline constinit objc::TypedSelector<void()> loadView{"loadView"};
@@ -23,6 +39,10 @@ inline constinit objc::TypedSelector<void(bool)> viewWillDisappear{"viewWillDisa
 inline constinit objc::TypedSelector<void(bool)> viewDidDisappear{"viewDidDisappear:"};
 inline constinit objc::TypedSelector<void()> viewWillLayoutSubviews{"viewWillLayoutSubviews"};
 inline constinit objc::TypedSelector<void()> viewDidLayoutSubviews{"viewDidLayoutSubviews"};
+inline constinit objc::TypedSelector<void(std::shared_ptr<UIViewController>, bool, std::function<void()>)>
+    presentViewController_animated_completion{"presentViewController:animated:completion:", "v@:@B@?"};
+inline constinit objc::TypedSelector<void(bool, std::function<void()>)> dismissViewControllerAnimated_completion{
+    "dismissViewControllerAnimated:completion:", "v@:B@?"};
 } // namespace sel
 
 class UIViewController : public UIResponder {
@@ -63,11 +83,40 @@ public:
     // The nearest navigation controller among the parents, if any.
     std::shared_ptr<UINavigationController> navigationController() const;
 
+    // Presentation. The controller that presents is the outermost container of this
+    // one (a page inside a navigation controller presents from the navigation
+    // controller); one that already presents something refuses, with a log line. The
+    // presented view covers the window; the completion runs once the animation (0.3
+    // s: sliding up, or fading in for cross-dissolve) has ended. A full-screen
+    // presentation tells the presenter it disappears and, at dismissal, appears; an
+    // over-full-screen or custom one (alerts) does not. The presented controller is
+    // always told. Asked for during a push or pop, it runs when that has ended.
+    UIModalPresentationStyle modalPresentationStyle() const { return m_presentationStyle; }
+    void setModalPresentationStyle(UIModalPresentationStyle style) { m_presentationStyle = style; }
+    void setModalPresentationStyle(long style) { m_presentationStyle = static_cast<UIModalPresentationStyle>(style); }
+    UIModalTransitionStyle modalTransitionStyle() const { return m_transitionStyle; }
+    void setModalTransitionStyle(UIModalTransitionStyle style) { m_transitionStyle = style; }
+    void setModalTransitionStyle(long style) { m_transitionStyle = static_cast<UIModalTransitionStyle>(style); }
+    std::shared_ptr<UIViewController> presentedViewController() const { return m_presented; }
+    std::shared_ptr<UIViewController> presentingViewController() const { return m_presenting.lock(); }
+    void presentViewController(std::shared_ptr<UIViewController> controller, bool animated,
+                               std::function<void()> completion = nullptr);
+    // Sent to the presenter or to the presented controller alike.
+    void dismissViewControllerAnimated(bool animated, std::function<void()> completion = nullptr);
+
     UIResponder* nextResponder() const override;
 
 private:
+    void present(std::shared_ptr<UIViewController> controller, bool animated, std::function<void()> completion);
+    void dismissPresented(bool animated, std::function<void()> completion);
     std::shared_ptr<UIView> m_view;
     std::string m_title;
     std::shared_ptr<UINavigationItem> m_navigationItem;
     std::weak_ptr<UIViewController> m_parent;
+    UIModalPresentationStyle m_presentationStyle = UIModalPresentationStyle::FullScreen;
+    UIModalTransitionStyle m_transitionStyle = UIModalTransitionStyle::CoverVertical;
+    std::shared_ptr<UIViewController> m_presented;
+    std::weak_ptr<UIViewController> m_presenting;
+    std::shared_ptr<UIView> m_presentationContainer; // held by the presented controller
+    bool m_presentationTransitioning = false;
 };
