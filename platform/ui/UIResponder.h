@@ -16,6 +16,9 @@ inline constinit objc::TypedSelector<UITouchesSignature> touchesCancelled_withEv
 // The four in the order of a touch's phases (began, moved, ended, cancelled).
 inline constexpr objc::TypedSelector<UITouchesSignature>* touchPhases[] = {
     &touchesBegan_withEvent, &touchesMoved_withEvent, &touchesEnded_withEvent, &touchesCancelled_withEvent};
+inline constinit objc::TypedSelector<bool()> canBecomeFirstResponder{"canBecomeFirstResponder"};
+inline constinit objc::TypedSelector<bool()> becomeFirstResponder{"becomeFirstResponder"};
+inline constinit objc::TypedSelector<bool()> resignFirstResponder{"resignFirstResponder"};
 } // namespace sel
 
 class UIResponder : public NSObject {
@@ -30,4 +33,13 @@ public:
     void touchesMoved(const UITouchSet& touches, UIEvent* event);
     void touchesEnded(const UITouchSet& touches, UIEvent* event);
     void touchesCancelled(const UITouchSet& touches, UIEvent* event);
+
+    // The first responder receives what is typed. One responder of the process is
+    // first at a time; becoming first asks the current one to resign, and either
+    // may refuse (false).
+    bool canBecomeFirstResponder();
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    bool isFirstResponder() const;
+    static std::shared_ptr<UIResponder> currentFirstResponder();
 };

@@ -14,6 +14,26 @@
 #include <string>
 
 class UINavigationController;
+class UIBarButtonItem;
+
+// Where a popover points: a view (and a rectangle in it) or a bar button item. A
+// popover presented without either fails loudly.
+class UIPopoverPresentationController : public NSObject {
+    NV_OBJC_CLASS(UIPopoverPresentationController, NSObject)
+public:
+    std::shared_ptr<UIView> sourceView() const { return m_sourceView.lock(); }
+    void setSourceView(const std::shared_ptr<UIView>& view) { m_sourceView = view; }
+    CGRect sourceRect() const { return m_sourceRect; }
+    void setSourceRect(const CGRect& rect) { m_sourceRect = rect; }
+    std::shared_ptr<UIBarButtonItem> barButtonItem() const { return m_barButtonItem.lock(); }
+    void setBarButtonItem(const std::shared_ptr<UIBarButtonItem>& item) { m_barButtonItem = item; }
+    bool hasAnchor() const { return !m_sourceView.expired() || !m_barButtonItem.expired(); }
+
+private:
+    std::weak_ptr<UIView> m_sourceView;
+    CGRect m_sourceRect;
+    std::weak_ptr<UIBarButtonItem> m_barButtonItem;
+};
 
 // How a presented controller covers its presenter: full screen (the presenter is told
 // it disappears) or over full screen (the presenter stays, and hears nothing).
@@ -97,6 +117,8 @@ public:
     UIModalTransitionStyle modalTransitionStyle() const { return m_transitionStyle; }
     void setModalTransitionStyle(UIModalTransitionStyle style) { m_transitionStyle = style; }
     void setModalTransitionStyle(long style) { m_transitionStyle = static_cast<UIModalTransitionStyle>(style); }
+    // The popover's anchor, for a controller presented as a popover (else null).
+    std::shared_ptr<UIPopoverPresentationController> popoverPresentationController();
     std::shared_ptr<UIViewController> presentedViewController() const { return m_presented; }
     std::shared_ptr<UIViewController> presentingViewController() const { return m_presenting.lock(); }
     void presentViewController(std::shared_ptr<UIViewController> controller, bool animated,
@@ -119,4 +141,5 @@ private:
     std::weak_ptr<UIViewController> m_presenting;
     std::shared_ptr<UIView> m_presentationContainer; // held by the presented controller
     bool m_presentationTransitioning = false;
+    std::shared_ptr<UIPopoverPresentationController> m_popover;
 };

@@ -7,6 +7,8 @@
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/containers/UINavigationController.h"
 
+#include <stdexcept>
+
 namespace {
 
 constexpr double kPresentationDuration = 0.3;
@@ -75,10 +77,25 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
     objc::send(this, sel::dismissViewControllerAnimated_completion, animated, std::move(completion));
 }
 
+std::shared_ptr<UIPopoverPresentationController> UIViewController::popoverPresentationController()
+{
+    if (m_presentationStyle != UIModalPresentationStyle::Popover)
+        return nullptr;
+    if (!m_popover)
+        m_popover = objc::make<UIPopoverPresentationController>();
+    return m_popover;
+}
+
 void UIViewController::present(std::shared_ptr<UIViewController> controller, bool animated, std::function<void()> completion)
 {
     if (!controller)
         return;
+    if (controller->m_presentationStyle == UIModalPresentationStyle::Popover) {
+        auto popover = controller->popoverPresentationController();
+        if (!popover->hasAnchor())
+            throw std::logic_error("presentViewController: " + objc::description(controller.get())
+                                   + " is presented as a popover, which needs a source view or a bar button item");
+    }
     if (auto navigation = slidingNavigation(this)) {
         auto self = std::static_pointer_cast<UIViewController>(shared_from_this());
         navigation->afterTransition([self, controller, animated, completion] { self->present(controller, animated, completion); });
