@@ -2,6 +2,7 @@
 
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/containers/UINavigationController.h"
+#include "platform/ui/containers/UITabBarController.h"
 
 void UIViewController::registerMethods(objc::Class* cls)
 {
@@ -85,3 +86,11 @@ std::shared_ptr<UINavigationController> UIViewController::navigationController()
     return nullptr;
 }
 
+
+std::shared_ptr<UITabBarController> UIViewController::tabBarController() const
+{
+    for (auto parent = parentViewController(); parent; parent = parent->parentViewController())
+        if (auto tabs = std::dynamic_pointer_cast<UITabBarController>(parent))
+            return tabs;
+    return nullptr;
+}

@@ -14,6 +14,7 @@
 #include <string>
 
 class UINavigationController;
+class UITabBarController;
 class UIBarButtonItem;
 
 // Where a popover points: a view (and a rectangle in it) or a bar button item. A
@@ -100,8 +101,9 @@ public:
     // controller), set by the container before the child's view loads.
     std::shared_ptr<UIViewController> parentViewController() const { return m_parent.lock(); }
     void setParentViewController(const std::shared_ptr<UIViewController>& parent) { m_parent = parent; }
-    // The nearest navigation controller among the parents, if any.
+    // The nearest navigation (tab bar) controller among the parents, if any.
     std::shared_ptr<UINavigationController> navigationController() const;
+    std::shared_ptr<UITabBarController> tabBarController() const;
 
     // Presentation. The controller that presents is the outermost container of this
     // one (a page inside a navigation controller presents from the navigation
