@@ -29,23 +29,18 @@ bool isVisible()
 
 Result<void> typeText(std::string_view text)
 {
-    auto responder = keyInput();
-    if (!responder)
-        return keyboardDown();
-    // A line break is its own key press, as the return key is.
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!piece.empty())
-            objc::send(responder, sel::insertText, std::string(piece));
-        if (end == std::string_view::npos)
-            break;
-        objc::send(responder, sel::insertText, std::string("\n"));
-        start = end + 1;
-        responder = keyInput(); // return may have moved the focus
+    // One key press per character; a line break is the return key, after which the
+    // focus may have moved.
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t length = 1;
+        while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+            ++length;
+        auto responder = keyInput();
         if (!responder)
-            return start >= text.size() ? Result<void>{} : Result<void>(keyboardDown());
+            return keyboardDown();
+        objc::send(responder, sel::insertText, std::string(text.substr(at, length)));
+        at += length;
     }
     return {};
 }

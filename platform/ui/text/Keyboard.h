@@ -20,8 +20,8 @@ namespace nv::ui::keyboard {
 // Whether the keyboard is up: the first responder takes key input.
 bool isVisible();
 
-// Types the text into the first responder (a return key, "\n", is sent on its own);
-// an error when the keyboard is down.
+// Types the text into the first responder one character at a time ("\n" is the
+// return key); an error when the keyboard is down.
 Result<void> typeText(std::string_view text);
 // Deletes the last character before the insertion point, `count` times.
 Result<void> deleteBackward(int count = 1);
