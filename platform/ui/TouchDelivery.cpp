@@ -69,8 +69,10 @@ void feed(Receiver& receiver, Phase phase, const UITouchSet& touches, UIEvent* e
 }
 
 // Whether the views between the touched one and the recognizer's let it begin.
-bool mayBegin(const UIGestureRecognizer& recognizer, const std::shared_ptr<UIView>& touched)
+bool mayBegin(UIGestureRecognizer& recognizer, const std::shared_ptr<UIView>& touched)
 {
+    if (!recognizer.delegateAllowsBegin())
+        return false;
     auto owner = recognizer.view();
     for (auto v = touched; v; v = v->superview()) {
         if (!v->gestureRecognizerShouldBegin(recognizer))
@@ -104,7 +106,8 @@ void deliver(ActiveTouch& t, Phase phase)
                 continue;
             }
             for (const auto& other : t.recognizers)
-                if (other != recognizer && other->state() == UIGestureRecognizerState::Possible)
+                if (other != recognizer && other->state() == UIGestureRecognizerState::Possible
+                    && !recognizer->recognizesSimultaneouslyWith(*other))
                     other->forceState(UIGestureRecognizerState::Failed);
             if (recognizer->cancelsTouchesInView() && t.deliverToView) {
                 t.deliverToView = false;
@@ -130,12 +133,13 @@ void settle(const ActiveTouch& t)
     }
 }
 
-std::vector<std::shared_ptr<UIGestureRecognizer>> recognizersFor(const std::shared_ptr<UIView>& view)
+// The recognizers of the view and its ancestors that take the touch.
+std::vector<std::shared_ptr<UIGestureRecognizer>> recognizersFor(const std::shared_ptr<UIView>& view, UITouch* touch)
 {
     std::vector<std::shared_ptr<UIGestureRecognizer>> found;
     for (auto v = view; v; v = v->superview())
         for (const auto& recognizer : v->gestureRecognizers())
-            if (recognizer->isEnabled())
+            if (recognizer->isEnabled() && recognizer->shouldReceiveTouch(touch))
                 found.push_back(recognizer);
     return found;
 }
@@ -163,7 +167,12 @@ Result<TouchId> touchDown(CGPoint screenPoint, const std::function<bool(const UI
         ActiveTouch t;
         t.window = window;
         t.view = hit;
-        t.recognizers = recognizersFor(hit);
+        double now = secondsNow();
+        bool repeat = s.lastTapTime >= 0 && now - s.lastTapTime <= kMultiTapInterval
+            && std::hypot(screenPoint.x - s.lastTapPoint.x, screenPoint.y - s.lastTapPoint.y) <= kMultiTapDistance;
+        t.touch = objc::make<UITouch>();
+        t.touch->begin(window, hit, local, now, repeat ? s.lastTapCount + 1 : 1);
+        t.recognizers = recognizersFor(hit, t.touch.get());
         // Recognizers waiting for more taps that this touch does not reach give up.
         for (const auto& weak : s.waiting) {
             auto recognizer = weak.lock();
@@ -171,12 +180,6 @@ Result<TouchId> touchDown(CGPoint screenPoint, const std::function<bool(const UI
                 recognizer->reset();
         }
         s.waiting.clear();
-        double now = secondsNow();
-        bool repeat = s.lastTapTime >= 0 && now - s.lastTapTime <= kMultiTapInterval
-            && std::hypot(screenPoint.x - s.lastTapPoint.x, screenPoint.y - s.lastTapPoint.y) <= kMultiTapDistance;
-        long tapCount = repeat ? s.lastTapCount + 1 : 1;
-        t.touch = objc::make<UITouch>();
-        t.touch->begin(window, hit, local, now, tapCount);
         t.downPoint = screenPoint;
         t.downTime = now;
         TouchId id = s.nextId++;

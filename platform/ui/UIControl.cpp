@@ -7,9 +7,13 @@
 void UIControl::registerMethods(objc::Class* cls)
 {
     for (int phase = 0; phase < 4; ++phase)
-        cls->addMethod(*sel::touchPhases[phase], [phase](objc::Object* self, SEL, const UITouchSet& touches, UIEvent*) {
-            static_cast<UIControl*>(self)->trackTouch(touches, phase);
+        cls->addMethod(*sel::touchPhases[phase], [phase](objc::Object* self, SEL, const UITouchSet& touches, UIEvent* event) {
+            static_cast<UIControl*>(self)->trackTouch(touches, event, phase);
         });
+    cls->addMethod(sel::beginTrackingWithTouch_withEvent, [](objc::Object*, SEL, UITouch*, UIEvent*) { return true; });
+    cls->addMethod(sel::continueTrackingWithTouch_withEvent, [](objc::Object*, SEL, UITouch*, UIEvent*) { return true; });
+    cls->addMethod(sel::endTrackingWithTouch_withEvent, [](objc::Object*, SEL, UITouch*, UIEvent*) {});
+    cls->addMethod(sel::cancelTrackingWithEvent, [](objc::Object*, SEL, UIEvent*) {});
 }
 
 void UIControl::setEnabled(bool enabled)
@@ -107,20 +111,21 @@ bool UIControl::isInsideTrackingArea(CGPoint point) const
     return CGRectContainsPoint(CGRectInset(bounds(), -kTouchSlop, -kTouchSlop), point);
 }
 
-void UIControl::trackTouch(const UITouchSet& touches, int phase)
+void UIControl::trackTouch(const UITouchSet& touches, UIEvent* event, int phase)
 {
     if (touches.empty() || !m_enabled)
         return;
-    CGPoint point = touches.front()->locationInView(this);
+    auto keepAlive = shared_from_this();
+    UITouch* touch = touches.front().get();
+    CGPoint point = touch->locationInView(this);
     bool inside = isInsideTrackingArea(point);
     switch (phase) {
     case 0: // began
-        m_tracking = true;
         m_wasInside = true;
         setHighlighted(true);
-        sendActionsForControlEvents(touches.front()->tapCount() > 1
-                                        ? UIControlEventTouchDown | UIControlEventTouchDownRepeat
-                                        : UIControlEventTouchDown);
+        sendActionsForControlEvents(touch->tapCount() > 1 ? UIControlEventTouchDown | UIControlEventTouchDownRepeat
+                                                          : UIControlEventTouchDown);
+        m_tracking = objc::send(this, sel::beginTrackingWithTouch_withEvent, touch, event);
         break;
     case 1: // moved
         if (!m_tracking)
@@ -130,20 +135,23 @@ void UIControl::trackTouch(const UITouchSet& touches, int phase)
             sendActionsForControlEvents(inside ? UIControlEventTouchDragEnter : UIControlEventTouchDragExit);
         sendActionsForControlEvents(inside ? UIControlEventTouchDragInside : UIControlEventTouchDragOutside);
         m_wasInside = inside;
+        m_tracking = objc::send(this, sel::continueTrackingWithTouch_withEvent, touch, event);
         break;
     case 2: // ended
+        setHighlighted(false);
         if (!m_tracking)
             return;
         m_tracking = false;
-        setHighlighted(false);
+        objc::send(this, sel::endTrackingWithTouch_withEvent, touch, event);
         sendActionsForControlEvents(inside ? UIControlEventTouchUpInside | UIControlEventPrimaryActionTriggered
                                            : UIControlEventTouchUpOutside);
         break;
     default: // cancelled
+        setHighlighted(false);
         if (!m_tracking)
             return;
         m_tracking = false;
-        setHighlighted(false);
+        objc::send(this, sel::cancelTrackingWithEvent, event);
         sendActionsForControlEvents(UIControlEventTouchCancel);
         break;
     }

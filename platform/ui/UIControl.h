@@ -33,6 +33,18 @@ enum UIControlState : unsigned long {
     UIControlStateSelected = 1ul << 2,
 };
 
+namespace sel {
+// Tracking: "begin" decides whether the control follows the touch, "continue"
+// whether it keeps following it; subclasses (sliders) and hooks take them over.
+inline constinit objc::TypedSelector<bool(UITouch*, UIEvent*)> beginTrackingWithTouch_withEvent{
+    "beginTrackingWithTouch:withEvent:"};
+inline constinit objc::TypedSelector<bool(UITouch*, UIEvent*)> continueTrackingWithTouch_withEvent{
+    "continueTrackingWithTouch:withEvent:"};
+inline constinit objc::TypedSelector<void(UITouch*, UIEvent*)> endTrackingWithTouch_withEvent{
+    "endTrackingWithTouch:withEvent:"};
+inline constinit objc::TypedSelector<void(UIEvent*)> cancelTrackingWithEvent{"cancelTrackingWithEvent:"};
+} // namespace sel
+
 class UIControl : public UIView {
     NV_OBJC_CLASS(UIControl, UIView)
 public:
@@ -80,7 +92,7 @@ private:
 
     void sendAction(SEL action, const Target& target);
     bool isInsideTrackingArea(CGPoint point) const;
-    void trackTouch(const UITouchSet& touches, int phase);
+    void trackTouch(const UITouchSet& touches, UIEvent* event, int phase);
 
     bool m_enabled = true;
     bool m_selected = false;

@@ -54,6 +54,33 @@ void UIGestureRecognizer::sendActions()
         action(*this);
 }
 
+bool UIGestureRecognizer::shouldReceiveTouch(UITouch* touch)
+{
+    auto delegate = m_delegate.lock();
+    if (!delegate || !objc::respondsToSelector(delegate.get(), sel::gestureRecognizer_shouldReceiveTouch.sel()))
+        return true;
+    return objc::send(delegate, sel::gestureRecognizer_shouldReceiveTouch, this, touch);
+}
+
+bool UIGestureRecognizer::delegateAllowsBegin()
+{
+    auto delegate = m_delegate.lock();
+    if (!delegate || !objc::respondsToSelector(delegate.get(), sel::gestureRecognizerShouldBegin.sel()))
+        return true;
+    return objc::send(delegate, sel::gestureRecognizerShouldBegin, this);
+}
+
+bool UIGestureRecognizer::recognizesSimultaneouslyWith(UIGestureRecognizer& other)
+{
+    auto asks = [](UIGestureRecognizer& a, UIGestureRecognizer& b) {
+        auto delegate = a.m_delegate.lock();
+        return delegate
+            && objc::respondsToSelector(delegate.get(), sel::gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer.sel())
+            && objc::send(delegate, sel::gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer, &a, &b);
+    };
+    return asks(*this, other) || asks(other, *this);
+}
+
 CGPoint UIGestureRecognizer::locationInView(const UIView* view) const
 {
     CGPoint sum{0, 0};

@@ -18,6 +18,17 @@
 #include <vector>
 
 class UIView;
+class UIGestureRecognizer;
+
+namespace sel {
+// Optional delegate methods of a gesture recognizer.
+inline constinit objc::TypedSelector<bool(UIGestureRecognizer*)> gestureRecognizerShouldBegin{"gestureRecognizerShouldBegin:"};
+inline constinit objc::TypedSelector<bool(UIGestureRecognizer*, UITouch*)> gestureRecognizer_shouldReceiveTouch{
+    "gestureRecognizer:shouldReceiveTouch:"};
+inline constinit objc::TypedSelector<bool(UIGestureRecognizer*, UIGestureRecognizer*)>
+    gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer{
+        "gestureRecognizer:shouldRecognizeSimultaneouslyWithGestureRecognizer:"};
+} // namespace sel
 
 enum class UIGestureRecognizerState : long {
     Possible = 0,
@@ -61,6 +72,15 @@ public:
     CGPoint locationInView(const UIView* view) const;
     long numberOfTouches() const { return static_cast<long>(m_touches.size()); }
 
+    // The delegate (held weakly) may keep touches from the recognizer, keep it from
+    // beginning, and let it recognize together with another recognizer of the touch.
+    std::shared_ptr<objc::Object> delegate() const { return m_delegate.lock(); }
+    void setDelegate(const std::shared_ptr<objc::Object>& delegate) { m_delegate = delegate; }
+    bool shouldReceiveTouch(UITouch* touch);
+    bool delegateAllowsBegin();
+    // Whether either recognizer's delegate lets the two recognize at once.
+    bool recognizesSimultaneouslyWith(UIGestureRecognizer& other);
+
     // Whether it is discrete (recognized in one step).
     virtual bool isDiscrete() const { return true; }
 
@@ -99,6 +119,7 @@ private:
     bool m_cancelsTouchesInView = true;
     std::vector<Target> m_targets;
     std::vector<std::function<void(UIGestureRecognizer&)>> m_actions;
+    std::weak_ptr<objc::Object> m_delegate;
     UITouchSet m_touches;
     CGPoint m_lastWindowLocation;
     std::weak_ptr<UIWindow> m_lastWindow;
