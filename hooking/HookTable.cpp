@@ -1,6 +1,6 @@
 #include "hooking/HookTable.h"
 
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 #include "platform/objc/Runtime.h"
 
 #include <filesystem>

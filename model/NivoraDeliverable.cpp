@@ -1,6 +1,6 @@
 #include "model/NivoraDeliverable.h"
 
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 
 #include <atomic>
 #include <cstdio>

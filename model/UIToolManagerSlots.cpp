@@ -4,7 +4,7 @@
 
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListFile.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 #include "platform/foundation/Text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "model/MMLocalSettingManager.h"
 #include "model/NivoraDeliverable.h"
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/foundation/PropertyListFile.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 #include "model/NewBoards.h"
 #include "model/NivoraDeliverable.h"
 #include "model/UIToolManager.h"
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "tests/support/VirtualTime.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 // client. Measured: how many simulated seconds a real second moves ("device wait 1"),
 // a screenshot at the device's scale, and the round trip of one control command.
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "sim/control/ControlClient.h"
 
 #include <benchmark/benchmark.h>

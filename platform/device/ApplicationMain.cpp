@@ -7,9 +7,9 @@
 #include "platform/device/control/ControlServer.h"
 #include "platform/device/control/ProcessClock.h"
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/foundation/HomeDirectory.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 #include "platform/objc/Message.h"
 
 #include <fcntl.h>

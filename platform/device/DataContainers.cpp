@@ -1,6 +1,6 @@
 #include "platform/device/DataContainers.h"
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "platform/foundation/UUID.h"
 

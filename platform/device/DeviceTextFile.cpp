@@ -1,6 +1,6 @@
 #include "platform/device/DeviceTextFile.h"
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 
 #include <cerrno>
 #include <cstring>

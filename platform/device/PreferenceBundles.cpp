@@ -1,8 +1,8 @@
 #include "platform/device/PreferenceBundles.h"
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/foundation/PropertyListFile.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 #include "platform/objc/Runtime.h"
 
 #include <dlfcn.h>

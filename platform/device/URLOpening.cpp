@@ -1,7 +1,7 @@
 #include "platform/device/URLOpening.h"
 
 #include "platform/device/DeviceTextFile.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 
 #include <algorithm>
 #include <cctype>

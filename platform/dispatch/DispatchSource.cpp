@@ -2,7 +2,7 @@
 
 #include "platform/dispatch/BackgroundTimers.h"
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "platform/foundation/PropertyListCachedFile.h"
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListSerialization.h"
 

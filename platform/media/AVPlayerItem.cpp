@@ -1,8 +1,8 @@
 #include "platform/media/AVPlayerItem.h"
 
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/foundation/DeviceFileSystem.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/DeviceFileSystem.h"
+#include "platform/system/SystemLog.h"
 #include "platform/media/ffmpeg/MediaContainer.h"
 #include "platform/media/ffmpeg/VideoFrameSource.h"
 

@@ -1,7 +1,7 @@
 #include "platform/media/PHImageManager.h"
 
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/media/ffmpeg/StillImage.h"
 
 #include <fstream>

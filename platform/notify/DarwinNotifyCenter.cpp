@@ -1,8 +1,8 @@
 #include "platform/notify/DarwinNotifyCenter.h"
 
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/foundation/DeviceFileSystem.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/DeviceFileSystem.h"
+#include "platform/system/SystemLog.h"
 #include "platform/notify/NotificationBus.h"
 
 #include <poll.h>

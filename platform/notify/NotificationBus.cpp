@@ -1,6 +1,6 @@
 #include "platform/notify/NotificationBus.h"
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/foundation/SystemError.h"
 #include "platform/notify/SdBus.h"
 

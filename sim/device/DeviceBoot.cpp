@@ -1,6 +1,6 @@
 #include "sim/device/DeviceBoot.h"
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "sim/device/DeviceLayout.h"
 #include "sim/device/DeviceRecords.h"
 

@@ -3,8 +3,8 @@
 #include "platform/device/DataContainers.h"
 #include "platform/device/ExtensionLoader.h"
 #include "platform/device/PreferenceBundles.h"
-#include "platform/foundation/DeviceFileSystem.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/DeviceFileSystem.h"
+#include "platform/system/SystemLog.h"
 #include "sim/device/DeviceRecords.h"
 
 namespace nv::sim {

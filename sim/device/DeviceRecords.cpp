@@ -1,6 +1,6 @@
 #include "sim/device/DeviceRecords.h"
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 
 #include <poll.h>
 #include <sys/syscall.h>

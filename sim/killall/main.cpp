@@ -7,7 +7,7 @@
 //   killall [-SIGNAL | -s SIGNAL] NAME...     SIGNAL: a number, KILL or SIGKILL
 
 #include "platform/device/DeviceEnvironment.h"
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "sim/device/DeviceRecords.h"
 
 #include <signal.h>

@@ -3,7 +3,7 @@
 #include "model/MMLocalSettingManager.h"
 #include "model/NewBoards.h"
 #include "model/UIToolManager.h"
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/foundation/Base64.h"

@@ -2,8 +2,8 @@
 // processes and their control interface).
 
 #include "platform/device/DeviceEnvironment.h"
-#include "platform/foundation/DeviceFileSystem.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/DeviceFileSystem.h"
+#include "platform/system/SystemLog.h"
 #include "platform/ui/TouchDriver.h"
 #include "sim/control/ControlClient.h"
 #include "sim/device/DeviceBoot.h"

@@ -2,7 +2,7 @@
 
 #include "model/MMLocalSettingManager.h"
 #include "model/UIToolManager.h"
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "sim/control/ControlClient.h"
 #include "sim/nivoractl/CommandGroup.h"
 #include "sim/nivoractl/SlotNames.h"

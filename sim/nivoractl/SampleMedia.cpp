@@ -1,6 +1,6 @@
 #include "sim/nivoractl/SampleMedia.h"
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -4,8 +4,8 @@
 // what a slot's scene shows. It writes as the preferences panel does.
 
 #include "model/NivoraDeliverable.h"
-#include "platform/foundation/DeviceFileSystem.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/DeviceFileSystem.h"
+#include "platform/system/SystemLog.h"
 #include "sim/nivoractl/CommandGroup.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "sim/supervisor/HostSpawn.h"
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,7 +1,7 @@
 #include "sim/supervisor/ScreenComposer.h"
 
 #include "platform/device/control/PixelFile.h"
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/ui/UIScreen.h"
 #include "sim/device/DeviceRecords.h"
 

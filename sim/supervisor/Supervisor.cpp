@@ -1,7 +1,7 @@
 #include "sim/supervisor/Supervisor.h"
 
-#include "platform/foundation/DeviceFileSystem.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/DeviceFileSystem.h"
+#include "platform/system/SystemLog.h"
 #include "sim/device/DeviceRecords.h"
 #include "sim/supervisor/Device.h"
 

@@ -1,7 +1,7 @@
 #include "model/BoardFiles.h"
 #include "model/UIToolManager.h"
 #include "platform/foundation/HomeDirectory.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 #include "tests/model/ModelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // then killed by pid, so a failing test leaves nothing running and never touches
 // another device's processes.
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "tests/platform/foundation/RunProcess.h"
 
 #include <sys/types.h>

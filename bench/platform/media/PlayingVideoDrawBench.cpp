@@ -8,7 +8,7 @@
 // same pictures alone, and "times_decode" the first over the second.
 
 #include "bench/platform/media/BenchClips.h"
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/ui/Renderer.h"
 #include "platform/media/AVPlayerLayer.h"
 #include "platform/media/ffmpeg/VideoDecoder.h"

@@ -4,7 +4,7 @@
 // is two posts and two callbacks. Real clock, real bus.
 
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/notify/DarwinNotifyCenter.h"
 #include "platform/notify/NotificationBus.h"
 

@@ -3,7 +3,7 @@
 #include "platform/device/control/ControlHandlers.h"
 #include "platform/device/control/ControlProtocol.h"
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 #include "platform/notify/NotificationBus.h"
 #include "platform/notify/SdBus.h"
 

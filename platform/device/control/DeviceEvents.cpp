@@ -1,6 +1,6 @@
 #include "platform/device/control/DeviceEvents.h"
 
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 #include "platform/ui/ApplicationLifecycle.h"
 #include "platform/ui/UIApplication.h"
 

@@ -1,7 +1,7 @@
 // Presenting a view controller over another and dismissing it (UIViewController's
 // presentation members).
 
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 #include "platform/objc/Runtime.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh, empty device folder for each test.
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 
 #include <gtest/gtest.h>
 

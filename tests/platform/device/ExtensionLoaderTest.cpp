@@ -4,7 +4,7 @@
 #include "platform/device/ExtensionLoader.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/foundation/PropertyListFile.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 #include "platform/objc/Message.h"
 #include "platform/objc/Runtime.h"
 #include "tests/platform/device/DeviceRoot.h"

@@ -1,7 +1,7 @@
 #include "platform/dispatch/DispatchSource.h"
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/foundation/DeviceFileSystem.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/DeviceFileSystem.h"
+#include "platform/system/SystemLog.h"
 #include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>

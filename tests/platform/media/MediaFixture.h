@@ -2,7 +2,7 @@
 // A fresh device folder and a virtual clock for each test, the committed clips copied
 // into the device where a test wants them, and clips made there with the ffmpeg command.
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "tests/platform/media/TestClips.h"
 #include "tests/support/VirtualTime.h"
 

@@ -1,7 +1,7 @@
 #include "DeviceBusFixture.h"
 
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 #include "platform/notify/DarwinNotifyCenter.h"
 #include "tests/support/VirtualTime.h"
 

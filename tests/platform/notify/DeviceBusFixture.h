@@ -3,7 +3,7 @@
 // and observe system-wide notifications. The shared notify center is disconnected
 // afterwards, so the next test connects to its own bus.
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/notify/DarwinNotifyCenter.h"
 #include "platform/notify/NotificationBus.h"
 

@@ -1,6 +1,6 @@
 #include "DeviceBusFixture.h"
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/notify/NotificationBus.h"
 #include "platform/notify/SdBus.h"
 

@@ -4,7 +4,7 @@
 //                                      once it listens; runs until stdin closes
 
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/notify/DarwinNotifyCenter.h"
 
 #include <unistd.h>

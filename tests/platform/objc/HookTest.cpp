@@ -1,7 +1,7 @@
 #include "TestClasses.h"
 
-#include "platform/foundation/DeviceFileSystem.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/DeviceFileSystem.h"
+#include "platform/system/SystemLog.h"
 #include "platform/objc/Message.h"
 #include "platform/objc/Runtime.h"
 

@@ -1,8 +1,8 @@
 #include "PageFixtures.h"
 
 #include "tests/support/VirtualTime.h"
-#include "platform/foundation/DeviceFileSystem.h"
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/DeviceFileSystem.h"
+#include "platform/system/SystemLog.h"
 #include "platform/ui/UIWindow.h"
 
 #include <gtest/gtest.h>

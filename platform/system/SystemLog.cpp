@@ -1,6 +1,6 @@
-#include "platform/foundation/SystemLog.h"
+#include "platform/system/SystemLog.h"
 
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 
 #include <fcntl.h>
 #include <unistd.h>

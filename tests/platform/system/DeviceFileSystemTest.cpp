@@ -1,4 +1,4 @@
-#include "platform/foundation/DeviceFileSystem.h"
+#include "platform/system/DeviceFileSystem.h"
 
 #include <gtest/gtest.h>
 
