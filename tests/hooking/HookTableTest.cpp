@@ -1,17 +1,14 @@
 #include "hooking/HookTable.h"
 
-#include "platform/system/DeviceFileSystem.h"
-#include "platform/system/SystemLog.h"
 #include "platform/objc/Message.h"
 #include "platform/objc/NSObject.h"
 #include "platform/objc/Runtime.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -35,14 +32,6 @@ public:
 
 class HookTables : public ::testing::Test {
 protected:
-    HookTables()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nivora-hooking-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        nv::devicefs::setRoot(root);
-    }
-    ~HookTables() override { std::filesystem::remove_all(root); }
-
     // A host class of this test, with "layoutSubviews" and "isShowingHomescreen".
     objc::Class* hostClass(const std::string& name)
     {
@@ -57,14 +46,14 @@ protected:
 
     std::vector<std::string> logLines()
     {
-        std::ifstream in(nv::devicefs::resolve(nv::syslog::kLogPath));
+        std::istringstream in(nv::test::systemLogText());
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
             lines.push_back(line.substr(line.find("]: ") + 3)); // without the process prefix
         return lines;
     }
 
-    std::filesystem::path root;
+    nv::test::DeviceFolder device;
 };
 
 TEST_F(HookTables, ReplacementsAndAdditionsAreInstalledInTableOrder)

@@ -1,8 +1,9 @@
+#include "platform/system/DeviceFileSystem.h"
 #include "model/BoardFiles.h"
 #include "model/UIToolManager.h"
 #include "platform/foundation/HomeDirectory.h"
-#include "platform/system/SystemLog.h"
 #include "tests/model/ModelTestSupport.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -48,11 +49,6 @@ protected:
         struct stat info{};
         ::stat(nv::devicefs::resolve(devicePath).c_str(), &info);
         return info;
-    }
-    std::string logText()
-    {
-        auto bytes = nv::files::read(nv::syslog::kLogPath);
-        return bytes ? std::string(bytes->begin(), bytes->end()) : "";
     }
     void installWeChat(const std::string& container, const Value& identifier)
     {
@@ -192,23 +188,23 @@ TEST_F(BoardStore, EachDeliverableHasItsOwnMessagingAppSlotFile)
     UIToolManager::applyUIBoardModel(board(kUUID1, "panel"), UIBoardSlotAll);
     EXPECT_FALSE(exists(kSlotFiles[UIBoardSlotWeChat]));
     EXPECT_TRUE(exists(kSlotFiles[UIBoardSlotCall]));
-    EXPECT_NE(logText().find("****************"), std::string::npos) << "code 4 logs the (empty) folder";
+    EXPECT_NE(nv::test::systemLogText().find("****************"), std::string::npos) << "code 4 logs the (empty) folder";
 
     installWeChat("3D-WECHAT", "com.tencent.xin");
     UIToolManager::applyUIBoardModel(board(kUUID1, "panel"), UIBoardSlotWeChat);
     EXPECT_TRUE(exists(container + "/Documents/wxmodel"));
-    EXPECT_NE(logText().find("********" + container + "/Documents********"), std::string::npos);
+    EXPECT_NE(nv::test::systemLogText().find("********" + container + "/Documents********"), std::string::npos);
     EXPECT_EQ(UIToolManager::getWXModel()->name, "panel");
 
     // The messaging-app extension reads from its own home folder, its container.
     NivoraSetDeliverable(NivoraDeliverable::chat);
     nv::setHomeDirectory(container);
     EXPECT_EQ(UIToolManager::getWXModel()->name, "panel");
-    EXPECT_NE(logText().find("********path:" + container + "/Documents/wxmodel********"), std::string::npos);
-    EXPECT_NE(logText().find("********dic:{"), std::string::npos);
+    EXPECT_NE(nv::test::systemLogText().find("********path:" + container + "/Documents/wxmodel********"), std::string::npos);
+    EXPECT_NE(nv::test::systemLogText().find("********dic:{"), std::string::npos);
     nv::setHomeDirectory("/var/mobile");
     EXPECT_FALSE(UIToolManager::getWXModel()->uuid);
-    EXPECT_NE(logText().find("********dic:(null)********"), std::string::npos);
+    EXPECT_NE(nv::test::systemLogText().find("********dic:(null)********"), std::string::npos);
 
     // The other extensions use the preferences folder.
     NivoraSetDeliverable(NivoraDeliverable::settingsApp);

@@ -1,3 +1,4 @@
+#include "platform/system/DeviceFileSystem.h"
 #include "model/MMNotificationCenter.h"
 
 #include "tests/platform/notify/DeviceBusFixture.h"

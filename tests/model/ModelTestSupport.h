@@ -2,10 +2,11 @@
 // A fresh device folder per test, the model set to the shell's variant, and small
 // helpers to put files into the device.
 
+#include "platform/system/DeviceFileSystem.h"
 #include "model/NivoraDeliverable.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListFile.h"
-#include "tests/platform/device/DeviceRoot.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <fstream>
 

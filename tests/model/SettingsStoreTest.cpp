@@ -1,3 +1,4 @@
+#include "platform/system/DeviceFileSystem.h"
 #include "model/MMLocalSettingManager.h"
 #include "model/UIToolManager.h"
 #include "platform/foundation/Text.h"

@@ -7,7 +7,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "platform/foundation/PropertyListSerialization.h"
-#include "tests/platform/device/DeviceRoot.h"
+#include "tests/support/DeviceFolder.h"
 #include "tests/platform/foundation/RunProcess.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "platform/device/PhotoCatalogue.h"
 #include "platform/device/Privacy.h"
 #include "platform/device/URLOpening.h"
-#include "tests/platform/device/DeviceRoot.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <fstream>
 

@@ -4,16 +4,14 @@
 #include "platform/device/ExtensionLoader.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/foundation/PropertyListFile.h"
-#include "platform/system/SystemLog.h"
 #include "platform/objc/Message.h"
 #include "platform/objc/Runtime.h"
-#include "tests/platform/device/DeviceRoot.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -42,13 +40,6 @@ protected:
         ASSERT_TRUE(nv::plist::writeFile("/Library/Extensions/" + name + ".plist", filterFile).ok());
     }
 
-    std::string log() const
-    {
-        std::ifstream in(root() / "var/log/system.log");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 };
 
 TEST(ExtensionFilter, SelectsByBundleOrExecutableAndNothingElse)
@@ -83,7 +74,7 @@ TEST_F(ExtensionLoaderTest, LoadsOnlyTheMatchingLibrariesInNameOrderAndLogsOneTh
     EXPECT_EQ(report.loaded, std::vector<std::string>{"b-shell"});
     EXPECT_EQ(report.failed, std::vector<std::string>{"a-broken"});
 
-    const std::string text = log();
+    const std::string text = nv::test::systemLogText();
     EXPECT_NE(text.find("extensions: cannot load a-broken: "), std::string::npos) << text;
     EXPECT_NE(text.find("testextension: started in device_tests"), std::string::npos) << text;
     EXPECT_EQ(text.find("testextension: started", text.find("testextension: started") + 1), std::string::npos)
@@ -93,7 +84,7 @@ TEST_F(ExtensionLoaderTest, LoadsOnlyTheMatchingLibrariesInNameOrderAndLogsOneTh
     auto application = objc::makeAs<UIApplication>(shell);
     objc::send(application, sel::applicationDidFinishLaunching, id(application));
     EXPECT_EQ(hostLaunches, 1);
-    EXPECT_NE(log().find("testextension: launch hook ran after the host's launch"), std::string::npos);
+    EXPECT_NE(nv::test::systemLogText().find("testextension: launch hook ran after the host's launch"), std::string::npos);
 }
 
 TEST_F(ExtensionLoaderTest, ADeviceWithoutExtensionsLoadsNothing)

@@ -3,7 +3,7 @@
 #include "platform/device/PreferenceBundles.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "platform/objc/Runtime.h"
-#include "tests/platform/device/DeviceRoot.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/device/URLOpening.h"
 #include "platform/objc/Runtime.h"
-#include "tests/platform/device/DeviceRoot.h"
+#include "tests/support/DeviceFolder.h"
 #include "tests/support/VirtualTime.h"
 
 #include <optional>

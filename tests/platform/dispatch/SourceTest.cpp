@@ -1,17 +1,13 @@
 #include "platform/dispatch/DispatchSource.h"
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/system/DeviceFileSystem.h"
-#include "platform/system/SystemLog.h"
 #include "tests/support/VirtualTime.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -73,9 +69,7 @@ TEST_F(Sources, SuspendsAndResumesAreCountedAndAMissedGridFiresOnceOnResume)
 
 TEST_F(Sources, AResumeWithoutASuspendIsRefusedAndLogged)
 {
-    const auto root = std::filesystem::temp_directory_path() / "nivora-source-test";
-    std::filesystem::remove_all(root);
-    nv::devicefs::setRoot(root);
+    nv::test::DeviceFolder device;
 
     auto source = recordingSource(10, 10, 0);
     EXPECT_TRUE(dispatch_resume(source));
@@ -86,11 +80,8 @@ TEST_F(Sources, AResumeWithoutASuspendIsRefusedAndLogged)
     time.runFor(20ms);
     EXPECT_EQ(fires.size(), 2u); // one suspend pauses it: the refused resume did not count
 
-    std::ifstream log(nv::devicefs::resolve(nv::syslog::kLogPath));
-    std::stringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(text.str().find("dispatch_resume: source resumed more often than it was suspended"), std::string::npos);
-    std::filesystem::remove_all(root);
+    EXPECT_NE(nv::test::systemLogText().find("dispatch_resume: source resumed more often than it was suspended"),
+        std::string::npos);
 }
 
 TEST_F(Sources, LeewayLetsASourceFireLateToShareAWakeUp)

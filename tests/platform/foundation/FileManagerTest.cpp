@@ -1,8 +1,9 @@
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListCachedFile.h"
 #include "platform/foundation/PropertyListFile.h"
-#include "tests/platform/device/DeviceRoot.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>

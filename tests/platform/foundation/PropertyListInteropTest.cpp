@@ -3,9 +3,10 @@
 // with the same values, types and order. python3 is required: without it the test
 // fails, it is never skipped.
 
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListFile.h"
-#include "tests/platform/device/DeviceRoot.h"
+#include "tests/support/DeviceFolder.h"
 #include "tests/platform/foundation/RunProcess.h"
 
 #include "tests/platform/foundation/SamplePropertyList.h"

@@ -191,7 +191,7 @@ TEST_F(AVPlayerTest, UnplayableUrlsGiveAPlayerThatNeverAdvances)
     }
     EXPECT_TRUE(ends.empty());
     // One log line per failed item.
-    const std::string log = systemLog();
+    const std::string log = nv::test::systemLogText();
     EXPECT_EQ(static_cast<size_t>(std::count(log.begin(), log.end(), '\n')), urls.size()) << log;
     EXPECT_NE(log.find("notes.mp4"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/system/DeviceFileSystem.h"
 #include "tests/platform/media/TestClips.h"
+#include "tests/support/DeviceFolder.h"
 #include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -12,26 +13,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace nv::test {
 
-class MediaTest : public ::testing::Test {
+class MediaTest : public DeviceRootTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_root = std::filesystem::temp_directory_path()
-            / ("nv-media-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root);
-        devicefs::setRoot(m_root);
-    }
-    void TearDown() override
-    {
-        time.drainBackgroundQueues();
-        std::filesystem::remove_all(m_root);
-    }
+    // Players' background work ends before the folder goes.
+    void TearDown() override { time.drainBackgroundQueues(); }
 
     // Copies a committed clip to a device path and returns that path.
     std::string installClip(const char* clip, const std::string& devicePath)
@@ -93,16 +81,7 @@ protected:
         std::ofstream(target, std::ios::binary) << bytes;
     }
 
-    std::string systemLog() const
-    {
-        std::ifstream in(devicefs::resolve("/var/log/system.log"));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
     VirtualTime time;
-
-private:
-    std::filesystem::path m_root;
 };
 
 } // namespace nv::test

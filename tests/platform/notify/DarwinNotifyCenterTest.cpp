@@ -1,9 +1,10 @@
+#include "platform/system/DeviceFileSystem.h"
 #include "DeviceBusFixture.h"
 
 #include "platform/dispatch/NSRunLoop.h"
-#include "platform/system/SystemLog.h"
 #include "platform/notify/DarwinNotifyCenter.h"
 #include "tests/support/VirtualTime.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,14 +36,6 @@ int runPeer(std::vector<std::string> args)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string systemLog()
-{
-    std::ifstream in(nv::devicefs::resolve(nv::syslog::kLogPath));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class SystemWideNotifications : public nv::test::DeviceBusFixture {
@@ -140,7 +131,7 @@ TEST_F(SystemWideNotifications, ABusThatGoesAwayDisconnectsWithOneLogLine)
     observe(&first, "n", "first");
     ASSERT_TRUE(nv::notify::stopBus().ok());
     ASSERT_TRUE(time.waitFor([&] { return !center.connected(); }, 5000ms));
-    EXPECT_NE(systemLog().find("notify: lost the notification bus"), std::string::npos);
+    EXPECT_NE(nv::test::systemLogText().find("notify: lost the notification bus"), std::string::npos);
 }
 
 TEST(SystemWideNotificationsWithoutABus, PostingFailsAtOnceWithOneClearLogLine)
@@ -158,7 +149,7 @@ TEST(SystemWideNotificationsWithoutABus, PostingFailsAtOnceWithOneClearLogLine)
     EXPECT_FALSE(center.addObserver(&marker, "n", [](const std::string&) {}).ok());
     center.removeEveryObserver(&marker);
 
-    const std::string log = systemLog();
+    const std::string log = nv::test::systemLogText();
     const std::string line = "notify: the notification bus at " + nv::devicefs::resolve(nv::notify::kBusSocketPath).string();
     EXPECT_NE(log.find(line), std::string::npos) << log;
     EXPECT_EQ(log.find(line), log.rfind(line)) << "logged more than once:\n" << log;

@@ -3,33 +3,13 @@
 // and observe system-wide notifications. The shared notify center is disconnected
 // afterwards, so the next test connects to its own bus.
 
-#include "platform/system/DeviceFileSystem.h"
 #include "platform/notify/DarwinNotifyCenter.h"
 #include "platform/notify/NotificationBus.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <string>
-
 namespace nv::test {
-
-class DeviceFolder {
-public:
-    DeviceFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nivora-device-XXXXXX").string();
-        m_root = ::mkdtemp(pattern.data());
-        nv::devicefs::setRoot(m_root);
-    }
-    ~DeviceFolder() { std::filesystem::remove_all(m_root); }
-    const std::filesystem::path& root() const { return m_root; }
-
-private:
-    std::filesystem::path m_root;
-};
 
 class DeviceBusFixture : public ::testing::Test {
 protected:

@@ -1,15 +1,11 @@
 #include "TestClasses.h"
 
-#include "platform/system/DeviceFileSystem.h"
-#include "platform/system/SystemLog.h"
 #include "platform/objc/Message.h"
 #include "platform/objc/Runtime.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using testclasses::Shape;
 using testclasses::uniqueClassName;
@@ -158,9 +154,7 @@ TEST(Hook, InvalidArgumentsHaveNoEffect)
 
 TEST(Hook, AReplacementWithAnotherSignatureIsRefusedAndLogged)
 {
-    const auto root = std::filesystem::temp_directory_path() / uniqueClassName("device");
-    std::filesystem::remove_all(root);
-    nv::devicefs::setRoot(root);
+    nv::test::DeviceFolder device;
 
     Hierarchy h;
     objc::IMP previous;
@@ -170,12 +164,8 @@ TEST(Hook, AReplacementWithAnotherSignatureIsRefusedAndLogged)
     view->layout();
     EXPECT_EQ(view->trace, std::vector<std::string>{"View"});
 
-    std::ifstream log(nv::devicefs::resolve(nv::syslog::kLogPath));
-    std::stringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(text.str().find(" layout] is void (), the replacement is void (int); not replaced"), std::string::npos)
-        << text.str();
-    std::filesystem::remove_all(root);
+    const std::string log = nv::test::systemLogText();
+    EXPECT_NE(log.find(" layout] is void (), the replacement is void (int); not replaced"), std::string::npos) << log;
 }
 
 } // namespace

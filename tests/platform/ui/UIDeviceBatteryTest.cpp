@@ -1,6 +1,6 @@
 #include "platform/device/Battery.h"
 #include "platform/ui/UIDevice.h"
-#include "tests/platform/device/DeviceRoot.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 

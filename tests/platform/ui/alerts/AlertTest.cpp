@@ -18,26 +18,9 @@ namespace {
 using nv::test::TestPage;
 using Log = std::vector<std::string>;
 
-class Alerts : public testing::Test {
+class Alerts : public nv::test::NavigationWindowTest {
 protected:
-    void SetUp() override
-    {
-        window = UIView::create<UIWindow>(CGRectMake(0, 0, 390, 844));
-        root = TestPage::named("设置", &log);
-        navigation = UINavigationController::createWithRootViewController(root);
-        window->makeKeyAndVisible();
-        window->setRootViewController(navigation);
-        time.runUntilIdle();
-        log.clear();
-    }
     void TearDown() override { nv::device::setCurrentProfile(nv::device::phoneProfile()); }
-
-    nv::test::VirtualTime time;
-    nv::ui::TouchDriver driver{[this](nv::Duration d) { time.runFor(d); }};
-    std::shared_ptr<UIWindow> window;
-    Log log;
-    std::shared_ptr<TestPage> root;
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 TEST_F(Alerts, AHandlerRunsAfterTheDismissalAndMayPresentTheNextAlert)

@@ -13,26 +13,7 @@ namespace {
 using nv::test::TestPage;
 using Log = std::vector<std::string>;
 
-class Navigation : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        window = UIView::create<UIWindow>(CGRectMake(0, 0, 390, 844));
-        root = TestPage::named("设置", &log);
-        navigation = UINavigationController::createWithRootViewController(root);
-        window->makeKeyAndVisible();
-        window->setRootViewController(navigation);
-        time.runUntilIdle();
-        log.clear();
-    }
-
-    nv::test::VirtualTime time;
-    nv::ui::TouchDriver driver{[this](nv::Duration d) { time.runFor(d); }};
-    std::shared_ptr<UIWindow> window;
-    Log log;
-    std::shared_ptr<TestPage> root;
-    std::shared_ptr<UINavigationController> navigation;
-};
+using Navigation = nv::test::NavigationWindowTest;
 
 TEST_F(Navigation, PushAndPopSendAppearanceCallsAtTheirMomentsInsideOneWrapper)
 {

@@ -3,8 +3,13 @@
 // appearance method it receives through the runtime ("A willAppear"), and whether
 // its navigation controller was known when its view loaded.
 
+#include "platform/ui/TouchDriver.h"
 #include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/ui/containers/UINavigationController.h"
+#include "tests/support/VirtualTime.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -46,6 +51,29 @@ public:
 
     std::vector<std::string>* log = nullptr;
     bool hadNavigationControllerAtLoad = false;
+};
+
+// A phone-sized key window whose root is a navigation controller over a page titled
+// "设置", laid out on the virtual clock, with the page log cleared.
+class NavigationWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = UIView::create<UIWindow>(CGRectMake(0, 0, 390, 844));
+        root = TestPage::named("设置", &log);
+        navigation = UINavigationController::createWithRootViewController(root);
+        window->makeKeyAndVisible();
+        window->setRootViewController(navigation);
+        time.runUntilIdle();
+        log.clear();
+    }
+
+    VirtualTime time;
+    ui::TouchDriver driver{[this](Duration d) { time.runFor(d); }};
+    std::shared_ptr<UIWindow> window;
+    std::vector<std::string> log;
+    std::shared_ptr<TestPage> root;
+    std::shared_ptr<UINavigationController> navigation;
 };
 
 } // namespace nv::test

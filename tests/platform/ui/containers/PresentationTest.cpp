@@ -1,17 +1,12 @@
 #include "PageFixtures.h"
 
 #include "tests/support/VirtualTime.h"
-#include "platform/system/DeviceFileSystem.h"
-#include "platform/system/SystemLog.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -29,30 +24,9 @@ Log willCalls(const Log& log)
     return wills;
 }
 
-class Presentation : public testing::Test {
+class Presentation : public nv::test::NavigationWindowTest {
 protected:
-    void SetUp() override
-    {
-        // The log goes into a device folder of the test's own.
-        deviceRoot = std::filesystem::temp_directory_path() / ("nv-ui-presentation-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(deviceRoot);
-        nv::devicefs::setRoot(deviceRoot);
-        window = UIView::create<UIWindow>(CGRectMake(0, 0, 390, 844));
-        root = TestPage::named("设置", &log);
-        navigation = UINavigationController::createWithRootViewController(root);
-        window->makeKeyAndVisible();
-        window->setRootViewController(navigation);
-        time.runUntilIdle();
-        log.clear();
-    }
-    void TearDown() override { std::filesystem::remove_all(deviceRoot); }
-
-    std::filesystem::path deviceRoot;
-    nv::test::VirtualTime time;
-    std::shared_ptr<UIWindow> window;
-    Log log;
-    std::shared_ptr<TestPage> root;
-    std::shared_ptr<UINavigationController> navigation;
+    nv::test::DeviceFolder device; // the log goes into a device folder of the test's own
 };
 
 TEST_F(Presentation, FullScreenTellsThePresenterAndOverFullScreenDoesNot)
@@ -102,10 +76,7 @@ TEST_F(Presentation, APresenterThatIsPresentingRefusesWithALogLine)
     root->presentViewController(second, false);
     EXPECT_EQ(navigation->presentedViewController(), first);
     EXPECT_EQ(second->presentingViewController(), nullptr);
-    std::ifstream file(nv::devicefs::resolve(nv::syslog::kLogPath));
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_NE(text.str().find("is already presenting"), std::string::npos);
+    EXPECT_NE(nv::test::systemLogText().find("is already presenting"), std::string::npos);
 
     // The presented controller may present in its turn.
     first->presentViewController(second, false);
