@@ -1,4 +1,5 @@
 #include "model/BoardFiles.h"
+#include "model/StoredText.h"
 #include "model/UIToolManager.h"
 
 #include "platform/foundation/PropertyListFile.h"
@@ -10,11 +11,14 @@ using nv::plist::Change;
 using nv::plist::Value;
 namespace boardfiles = nivora::boardfiles;
 
-// Identifiers compare as exact text; an absent one matches nothing.
+// Identifiers compare as exact text, read as a board reads its uuid; an absent one
+// matches nothing.
 bool sameUUID(const Value& entry, const UIBoardModel& board)
 {
-    auto stored = UIToolManager::dicToboardModel(entry.dictionary());
-    return stored->uuid && board.uuid && *stored->uuid == *board.uuid;
+    const nv::plist::Dictionary* fields = entry.dictionary();
+    const std::optional<std::string> stored
+        = nivora::storedText(fields ? fields->find("uuid") : nullptr, nivora::kAbsentFieldText);
+    return stored && board.uuid && *stored == *board.uuid;
 }
 
 } // namespace
@@ -22,9 +26,9 @@ bool sameUUID(const Value& entry, const UIBoardModel& board)
 std::vector<std::shared_ptr<UIBoardModel>> UIToolManager::getUIBoardModels()
 {
     std::vector<std::shared_ptr<UIBoardModel>> boards;
-    for (const Value& entry : boardfiles::readArray(boardfiles::kTemplateLibrary).value_or(Array{}))
+    for (Value& entry : boardfiles::readArray(boardfiles::kTemplateLibrary).value_or(Array{}))
         if (entry.dictionary())
-            boards.push_back(dicToboardModel(entry.dictionary()));
+            boards.push_back(dicToboardModel(std::move(*entry.dictionary())));
     return boards;
 }
 

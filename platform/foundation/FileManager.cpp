@@ -100,22 +100,26 @@ Result<void> createFolders(std::string_view devicePath)
 
 Result<Bytes> readAll(int fd, const fs::path& pathForErrors)
 {
-    Bytes bytes;
     struct stat info;
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
         return failure(pathForErrors, "cannot read", EISDIR);
-    if (info.st_size > 0)
-        bytes.reserve(static_cast<size_t>(info.st_size));
-    std::uint8_t buffer[65536];
+    // Read straight into the result, sized for the whole file and one byte more to
+    // see the end at once; a file that grows meanwhile is read on in larger steps.
+    Bytes bytes(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536);
+    size_t filled = 0;
     while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return failure(pathForErrors, "cannot read", errno);
-        if (n == 0)
+        if (n == 0) {
+            bytes.resize(filled);
             return bytes;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+        }
+        filled += static_cast<size_t>(n);
     }
 }
 

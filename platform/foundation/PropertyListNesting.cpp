@@ -1,102 +1,10 @@
 #include "platform/foundation/PropertyListNesting.h"
 
 #include <algorithm>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace nv::plist {
 namespace {
-
-constexpr size_t npos = std::string_view::npos;
-
-bool startsWith(std::string_view text, size_t at, std::string_view word)
-{
-    return text.compare(at, word.size(), word) == 0;
-}
-
-// Just past the first `end` at or after `from`, or npos. With `skipQuoted`, text
-// between double quotes never ends the search (the parser reads processing
-// instructions, the document type and attributes that way).
-size_t pastEnd(std::string_view text, size_t from, std::string_view end, bool skipQuoted)
-{
-    for (size_t at = from; at < text.size(); ++at) {
-        if (startsWith(text, at, end))
-            return at + end.size();
-        if (skipQuoted && text[at] == '"') {
-            at = text.find('"', at + 1);
-            if (at == npos)
-                return npos;
-        }
-    }
-    return npos;
-}
-
-// The first of `stops` at or after `from`, stepping over double-quoted text; npos
-// when there is none or a quote is left open.
-size_t findOutsideQuotes(std::string_view text, size_t from, std::string_view stops)
-{
-    for (size_t at = from; at < text.size(); ++at) {
-        if (text[at] == '"') {
-            at = text.find('"', at + 1);
-            if (at == npos)
-                return npos;
-        } else if (stops.find(text[at]) != npos) {
-            return at;
-        }
-    }
-    return npos;
-}
-
-// Just past a document type declaration whose name starts at `from`: at its first
-// '>', or, with an internal subset, at the "]>" that ends the subset.
-size_t pastDocumentType(std::string_view text, size_t from)
-{
-    const size_t stop = findOutsideQuotes(text, from, "[>");
-    if (stop == npos)
-        return npos;
-    return text[stop] == '>' ? stop + 1 : pastEnd(text, stop + 1, "]>", true);
-}
-
-// Just past the markup starting with "<!" at `at`: a comment, a CDATA section or the
-// document type. npos for any other such markup, which the parser rejects.
-size_t pastDeclaration(std::string_view text, size_t at)
-{
-    if (startsWith(text, at, "<!--"))
-        return pastEnd(text, at + 4, "-->", false);
-    if (startsWith(text, at, "<![CDATA["))
-        return pastEnd(text, at + 9, "]]>", false);
-    if (startsWith(text, at, "<!DOCTYPE"))
-        return pastDocumentType(text, at + 9);
-    return npos;
-}
-
-bool endsTagName(char c) { return c == ' ' || c == '>' || c == '\n' || c == '\t' || c == '\r' || c == '<'; }
-
-// A start or end tag: its name as the parser takes it ("array", "/dict"; the '/'
-// of an empty-element tag is not part of it) and whether it is an empty element.
-struct Tag {
-    std::string_view name;
-    bool empty = false;
-    size_t end = npos; // just past the '>'; npos when the tag is not closed
-};
-
-Tag readTag(std::string_view text, size_t nameStart)
-{
-    Tag tag;
-    size_t nameEnd = nameStart;
-    while (nameEnd < text.size() && !endsTagName(text[nameEnd]))
-        ++nameEnd;
-    const size_t close = nameEnd < text.size() && text[nameEnd] == '>' ? nameEnd : findOutsideQuotes(text, nameEnd, "<>");
-    if (close == npos || text[close] != '>')
-        return tag;
-    tag.name = text.substr(nameStart, nameEnd - nameStart);
-    tag.empty = text[close - 1] == '/';
-    if (tag.empty && close - 1 < nameEnd)
-        tag.name = text.substr(nameStart, close - 1 - nameStart);
-    tag.end = close + 1;
-    return tag;
-}
 
 std::uint64_t readBigEndian(std::span<const std::uint8_t> bytes, size_t at, size_t width)
 {
@@ -107,37 +15,6 @@ std::uint64_t readBigEndian(std::span<const std::uint8_t> bytes, size_t at, size
 }
 
 } // namespace
-
-bool xmlNestingWithin(std::span<const std::uint8_t> xml, int limit)
-{
-    std::string_view text(reinterpret_cast<const char*>(xml.data()), xml.size());
-    // XML text never holds a NUL, and the parser would read a tag name only up to it.
-    if (text.find('\0') != npos)
-        return false;
-    std::string open; // 'a' per open array, 'd' per open dictionary, outermost first
-    for (size_t at = text.find('<'); at != npos; at = text.find('<', at)) {
-        const char kind = at + 1 < text.size() ? text[at + 1] : '\0';
-        if (kind == '!')
-            at = pastDeclaration(text, at);
-        else if (kind == '?')
-            at = pastEnd(text, at + 2, "?>", true);
-        else {
-            const Tag tag = readTag(text, at + 1);
-            at = tag.end;
-            if (tag.name == "array" || tag.name == "dict") {
-                if (!tag.empty)
-                    open.push_back(tag.name[0]);
-            } else if (tag.name == "/array" || tag.name == "/dict") {
-                if (open.empty() || open.back() != tag.name[1])
-                    return false;
-                open.pop_back();
-            }
-        }
-        if (at == npos || open.size() > static_cast<size_t>(limit))
-            return false;
-    }
-    return true;
-}
 
 bool binaryNestingWithin(std::span<const std::uint8_t> binary, int limit)
 {

@@ -1,13 +1,11 @@
 #include "platform/foundation/PropertyListSerialization.h"
 
 #include "platform/foundation/PropertyListNesting.h"
-#include "platform/foundation/PropertyListXmlText.h"
+#include "platform/foundation/PropertyListXmlReader.h"
 
 #include <plist/plist.h>
 
-#include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -110,83 +108,26 @@ Value fromNode(plist_t node)
     return std::string();
 }
 
-plist_t toNode(const Value& value)
-{
-    switch (value.type()) {
-    case Type::String:
-        return plist_new_string(xmlCharacters(*value.string()).c_str());
-    case Type::Integer:
-        return plist_new_uint(static_cast<uint64_t>(*value.integer()));
-    case Type::Real:
-        return plist_new_real(*value.real());
-    case Type::Boolean:
-        return plist_new_bool(*value.boolean() ? 1 : 0);
-    case Type::Data: {
-        const Bytes& bytes = value.data()->bytes;
-        return plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    }
-    case Type::Date: {
-        double seconds = std::floor(value.date()->secondsSinceReferenceDate);
-        double fraction = value.date()->secondsSinceReferenceDate - seconds;
-        seconds = std::clamp(seconds, double(INT32_MIN), double(INT32_MAX));
-        return plist_new_date(static_cast<int32_t>(seconds), static_cast<int32_t>(std::lround(fraction * 1e6)));
-    }
-    case Type::Array: {
-        plist_t node = plist_new_array();
-        for (const Value& item : *value.array())
-            plist_array_append_item(node, toNode(item));
-        return node;
-    }
-    case Type::Dictionary: {
-        plist_t node = plist_new_dict();
-        for (const auto& entry : *value.dictionary())
-            plist_dict_set_item(node, xmlCharacters(entry.key).c_str(), toNode(entry.value));
-        return node;
-    }
-    }
-    return plist_new_string("");
-}
-
 } // namespace
 
 Result<Value> parse(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty())
         return Error{ErrorKind::Malformed, "empty property list"};
+    const char* data = reinterpret_cast<const char*>(bytes.data());
     if (bytes.size() > UINT32_MAX)
         return Error{ErrorKind::Refused, "property list larger than 4 GB"};
-    const char* data = reinterpret_cast<const char*>(bytes.data());
-    auto length = static_cast<uint32_t>(bytes.size());
-    const bool binary = plist_is_binary(data, length);
-    std::optional<std::string> resolved;
-    if (!binary && (resolved = resolveCarriageReturns({data, length}))) {
-        data = resolved->data();
-        length = static_cast<uint32_t>(resolved->size());
-        bytes = {reinterpret_cast<const std::uint8_t*>(data), length};
-    }
-    const bool shallow = binary ? binaryNestingWithin(bytes, kMaximumNesting) : xmlNestingWithin(bytes, kMaximumNesting);
-    if (!shallow)
+    const auto length = static_cast<uint32_t>(bytes.size());
+    if (!plist_is_binary(data, length))
+        return parseXml({data, length});
+    if (!binaryNestingWithin(bytes, kMaximumNesting))
         return Error{ErrorKind::Malformed, "malformed or too deeply nested property list"};
     plist_t raw = nullptr;
-    if (binary)
-        plist_from_bin(data, length, &raw);
-    else
-        plist_from_xml(data, length, &raw);
+    plist_from_bin(data, length, &raw);
     Node node(raw);
     if (!node)
-        return Error{ErrorKind::Malformed, binary ? "malformed binary property list" : "malformed XML property list"};
+        return Error{ErrorKind::Malformed, "malformed binary property list"};
     return fromNode(node.get());
-}
-
-std::string toXml(const Value& value)
-{
-    Node node(toNode(value));
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(node.get(), &xml, &length);
-    std::string text(xml ? xml : "", xml ? length : 0);
-    plist_to_xml_free(xml);
-    return escapeCarriageReturns(std::move(text));
 }
 
 } // namespace nv::plist

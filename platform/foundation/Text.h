@@ -48,6 +48,8 @@ std::u16string toUtf16(std::string_view text);
 // past it, or returns -1 and moves one byte on when the bytes there are not valid
 // UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate).
 long decodeUtf8(std::string_view text, size_t& at);
+// Appends the UTF-8 form of a code point (below U+110000, not a surrogate).
+void appendUtf8(std::string& out, char32_t code);
 
 // Splits at every separator; no trimming, empty parts kept: "a,,b" -> {"a", "", "b"},
 // "" -> {""}.

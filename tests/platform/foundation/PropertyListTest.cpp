@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace nv::plist;
@@ -133,6 +135,54 @@ TEST(PropertyList, CarriageReturnReferencesReadAsCarriageReturnsExceptInCdata)
     }
 }
 
+// The XML forms other writers use read as XML readers read them; what an XML reader
+// would refuse is an error.
+TEST(PropertyList, XmlReadsAsXmlReadersReadIt)
+{
+    struct Read { const char* xml; Value value; };
+    const Read reads[] = {
+        {"<plist><string>a\r\nb\rc\n</string></plist>", "a\nb\nc\n"},
+        {"<plist><string>&lt;&gt;&amp;&quot;&apos;&#x1F600;&#20320;</string></plist>", "<>&\"'\U0001F600\u4f60"},
+        {"<plist><string/></plist>", ""},
+        {"<?xml version=\"1.0\"?>\n<!-- note -->\n<plist version=\"1.0\">\n<integer> -42 </integer>\n</plist>\n", -42},
+        {"<plist><integer>0x1F</integer></plist>", 31},
+        {"<plist><integer>18446744073709551615</integer></plist>", -1},
+        {"<plist><real>+infinity</real></plist>", HUGE_VAL},
+        {"<plist><real>2.5e3</real></plist>", 2500.0},
+        {"<plist><true></true></plist>", true},
+        {"<plist><date>2000-12-31T23:59:00Z</date></plist>", Date{-60}},
+        {"<plist><data> AAEC\n/w== </data></plist>", Data{{0, 1, 2, 255}}},
+        {"<array><!-- a --><false/><dict/><array/></array>", Array{false, Dictionary(), Array()}},
+        {"<plist><dict><key>k</key><!-- c --><string>v</string><key>k</key><integer>2</integer></dict></plist>",
+         Dictionary{{"k", 2}}},
+    };
+    for (const auto& r : reads) {
+        auto parsed = parse(bytesOf(r.xml));
+        ASSERT_TRUE(parsed) << r.xml << ": " << parsed.error().message;
+        EXPECT_EQ(*parsed, r.value) << r.xml;
+    }
+
+    const char* refused[] = {
+        "<plist><string>&nbsp;</string></plist>",
+        "<plist><string>&#0;</string></plist>",
+        "<plist><string>a<b/></string></plist>",
+        "<plist><array>text<true/></array></plist>",
+        "<plist><dict><key>a</key></dict></plist>",
+        "<plist><dict><string>v</string></dict></plist>",
+        "<plist><integer>12a</integer></plist>",
+        "<plist><integer>-9223372036854775809</integer></plist>",
+        "<plist><date>2001-13-01T00:00:00Z</date></plist>",
+        "<plist><number>1</number></plist>",
+        "<plist><true/></plist><true/>",
+        "<plist><string>a</plist>",
+    };
+    for (const char* xml : refused) {
+        auto parsed = parse(bytesOf(xml));
+        ASSERT_FALSE(parsed) << xml;
+        EXPECT_EQ(parsed.error().kind, nv::ErrorKind::Malformed) << xml;
+    }
+}
+
 std::string repeated(std::string_view text, int times)
 {
     std::string out;
@@ -168,7 +218,7 @@ TEST(PropertyList, MarkupThatReadersSkipDoesNotChangeTheNesting)
     const Case shallow[] = {
         {"comment", "<plist><!--" + openers + "--><array><string>a</string></array></plist>"},
         {"CDATA section", "<plist><array><string><![CDATA[" + openers + "]]></string></array></plist>"},
-        {"processing instruction", "<plist><?note \"?>\" " + openers + "?><array><string>a</string></array></plist>"},
+        {"processing instruction", "<plist><?note " + openers + "?><array><string>a</string></array></plist>"},
         {"document type", "<!DOCTYPE plist [\"]>\"" + openers + "]><plist><array><string>a</string></array></plist>"},
         {"attribute holding tags", "<plist><array a=\">" + openers + "\"><string>a</string></array></plist>"},
     };

@@ -1,0 +1,442 @@
+#include "platform/foundation/PropertyListXmlReader.h"
+
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/Text.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+namespace nv::plist {
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day)
+{
+    year -= month <= 2;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A recursive-descent reader over the whole text. Each container costs one level of
+// recursion, bounded by the nesting limit, so hostile input cannot exhaust the stack.
+class XmlReader {
+public:
+    explicit XmlReader(std::string_view xml) : m_xml(xml) {}
+
+    Result<Value> document()
+    {
+        if (m_xml.substr(0, 3) == "\xEF\xBB\xBF")
+            m_at = 3;
+        if (!skipMisc())
+            return failure();
+        std::string_view name;
+        bool empty = false;
+        if (!openTag(name, empty))
+            return failure();
+        std::optional<Value> root;
+        if (name == "plist") {
+            if (empty)
+                return fail("the plist element holds no value");
+            if (!skipMisc() || !openTag(name, empty))
+                return failure();
+            root = value(name, empty, 1);
+            if (!root || !skipMisc() || !closeTag("plist"))
+                return failure();
+        } else {
+            root = value(name, empty, 1);
+            if (!root)
+                return failure();
+        }
+        if (!skipMisc())
+            return failure();
+        if (m_at != m_xml.size())
+            return fail("text after the end of the property list");
+        return std::move(*root);
+    }
+
+private:
+    Error failure() const { return Error{ErrorKind::Malformed, "malformed XML property list: " + m_problem}; }
+
+    Error fail(std::string problem)
+    {
+        if (m_problem.empty())
+            m_problem = std::move(problem);
+        return failure();
+    }
+
+    bool problem(std::string text)
+    {
+        if (m_problem.empty())
+            m_problem = std::move(text);
+        return false;
+    }
+
+    bool startsWith(std::string_view prefix) const { return m_xml.compare(m_at, prefix.size(), prefix) == 0; }
+
+    // Moves past `end`, searched from the current place; false when it never comes.
+    bool skipPast(std::string_view end, const char* what)
+    {
+        const size_t found = m_xml.find(end, m_at);
+        if (found == npos)
+            return problem(std::string("an unterminated ") + what);
+        m_at = found + end.size();
+        return true;
+    }
+
+    // White space, comments, processing instructions and the document type.
+    bool skipMisc()
+    {
+        while (true) {
+            while (m_at < m_xml.size() && isSpace(m_xml[m_at]))
+                ++m_at;
+            if (startsWith("<!--")) {
+                if (!skipPast("-->", "comment"))
+                    return false;
+            } else if (startsWith("<?")) {
+                if (!skipPast("?>", "processing instruction"))
+                    return false;
+            } else if (startsWith("<!DOCTYPE")) {
+                if (!skipDoctype())
+                    return false;
+            } else {
+                return true;
+            }
+        }
+    }
+
+    bool skipDoctype()
+    {
+        // The document type may hold an internal subset in brackets, whose
+        // declarations have '>' of their own; quoted text ends nothing.
+        bool inSubset = false;
+        for (m_at += 9; m_at < m_xml.size(); ++m_at) {
+            const char c = m_xml[m_at];
+            if (c == '"' || c == '\'') {
+                const size_t close = m_xml.find(c, m_at + 1);
+                if (close == npos)
+                    break;
+                m_at = close;
+            } else if (c == '[' || c == ']') {
+                inSubset = c == '[';
+            } else if (c == '>' && !inSubset) {
+                ++m_at;
+                return true;
+            }
+        }
+        return problem("an unterminated document type");
+    }
+
+    // "<name attributes>" or "<name attributes/>".
+    bool openTag(std::string_view& name, bool& empty)
+    {
+        if (m_at >= m_xml.size() || m_xml[m_at] != '<' || startsWith("</"))
+            return problem("an element was expected");
+        const size_t start = ++m_at;
+        while (m_at < m_xml.size() && !isSpace(m_xml[m_at]) && m_xml[m_at] != '>' && m_xml[m_at] != '/')
+            ++m_at;
+        name = m_xml.substr(start, m_at - start);
+        if (name.empty())
+            return problem("an element without a name");
+        for (; m_at < m_xml.size(); ++m_at) {
+            const char c = m_xml[m_at];
+            if (c == '"' || c == '\'') {
+                const size_t close = m_xml.find(c, m_at + 1);
+                if (close == npos)
+                    break;
+                m_at = close;
+            } else if (c == '>') {
+                empty = m_xml[m_at - 1] == '/';
+                ++m_at;
+                return true;
+            }
+        }
+        return problem("an unterminated tag <" + std::string(name) + ">");
+    }
+
+    bool closeTag(std::string_view name)
+    {
+        if (!startsWith("</") || m_xml.compare(m_at + 2, name.size(), name) != 0)
+            return problem("</" + std::string(name) + "> was expected");
+        m_at += 2 + name.size();
+        while (m_at < m_xml.size() && isSpace(m_xml[m_at]))
+            ++m_at;
+        if (m_at >= m_xml.size() || m_xml[m_at] != '>')
+            return problem("</" + std::string(name) + "> was expected");
+        ++m_at;
+        return true;
+    }
+
+    // Text between comments and white space, up to the next tag: only white space and
+    // comments may stand between the elements of a container.
+    bool skipBetweenElements()
+    {
+        while (true) {
+            while (m_at < m_xml.size() && isSpace(m_xml[m_at]))
+                ++m_at;
+            if (startsWith("<!--")) {
+                if (!skipPast("-->", "comment"))
+                    return false;
+            } else if (startsWith("<?")) {
+                if (!skipPast("?>", "processing instruction"))
+                    return false;
+            } else if (m_at < m_xml.size() && m_xml[m_at] == '<') {
+                return true;
+            } else {
+                return problem(m_at < m_xml.size() ? "text between elements" : "the end came inside a container");
+            }
+        }
+    }
+
+    // Appends character data with line ends made line feeds, as XML readers do: a
+    // carriage return, alone or before a line feed, reads as one line feed.
+    static void appendCharacters(std::string& out, std::string_view text)
+    {
+        size_t kept = 0;
+        for (size_t at = text.find('\r'); at != npos; at = text.find('\r', at + 1)) {
+            out.append(text, kept, at - kept).push_back('\n');
+            kept = at + 1 < text.size() && text[at + 1] == '\n' ? at + 2 : at + 1;
+        }
+        out.append(text, kept);
+    }
+
+    bool appendReference(std::string& out)
+    {
+        const size_t end = m_xml.find(';', m_at);
+        if (end == npos || end - m_at > 12)
+            return problem("an unterminated character reference");
+        const std::string_view name = m_xml.substr(m_at + 1, end - m_at - 1);
+        m_at = end + 1;
+        if (name == "amp") out += '&';
+        else if (name == "lt") out += '<';
+        else if (name == "gt") out += '>';
+        else if (name == "quot") out += '"';
+        else if (name == "apos") out += '\'';
+        else if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            unsigned long code = 0;
+            const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+            if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || code == 0
+                || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                return problem("a bad character reference &" + std::string(name) + ";");
+            text::appendUtf8(out, static_cast<char32_t>(code));
+        } else {
+            return problem("an unknown entity &" + std::string(name) + ";");
+        }
+        return true;
+    }
+
+    // The text content of a leaf element up to its closing tag: character data,
+    // references, CDATA sections and comments.
+    bool leafText(std::string_view name, std::string& out)
+    {
+        while (true) {
+            const size_t stop = m_xml.find_first_of("<&", m_at);
+            if (stop == npos)
+                return problem("an unterminated <" + std::string(name) + ">");
+            appendCharacters(out, m_xml.substr(m_at, stop - m_at));
+            m_at = stop;
+            if (m_xml[m_at] == '&') {
+                if (!appendReference(out))
+                    return false;
+            } else if (startsWith("<![CDATA[")) {
+                const size_t end = m_xml.find("]]>", m_at + 9);
+                if (end == npos)
+                    return problem("an unterminated CDATA section");
+                appendCharacters(out, m_xml.substr(m_at + 9, end - m_at - 9));
+                m_at = end + 3;
+            } else if (startsWith("<!--")) {
+                if (!skipPast("-->", "comment"))
+                    return false;
+            } else {
+                return closeTag(name);
+            }
+        }
+    }
+
+    std::optional<Value> value(std::string_view name, bool empty, int depth)
+    {
+        if (name == "dict" || name == "array") {
+            if (depth > kMaximumNesting) {
+                problem("nested deeper than " + std::to_string(kMaximumNesting) + " levels");
+                return std::nullopt;
+            }
+            if (empty)
+                return name == "dict" ? Value(Dictionary()) : Value(Array());
+            return name == "dict" ? dictionary(depth) : array(depth);
+        }
+        if (name == "true" || name == "false") {
+            if (!empty) {
+                std::string text;
+                if (!leafText(name, text))
+                    return std::nullopt;
+            }
+            return Value(name == "true");
+        }
+        std::string text;
+        if (!empty && !leafText(name, text))
+            return std::nullopt;
+        if (name == "string")
+            return Value(std::move(text));
+        if (name == "integer")
+            return integer(text);
+        if (name == "real")
+            return real(text);
+        if (name == "data")
+            return data(text);
+        if (name == "date")
+            return date(text);
+        problem("an unknown element <" + std::string(name) + ">");
+        return std::nullopt;
+    }
+
+    std::optional<Value> array(int depth)
+    {
+        Array items;
+        while (true) {
+            if (!skipBetweenElements())
+                return std::nullopt;
+            if (startsWith("</"))
+                return closeTag("array") ? std::optional<Value>(std::move(items)) : std::nullopt;
+            std::string_view name;
+            bool empty = false;
+            if (!openTag(name, empty))
+                return std::nullopt;
+            auto item = value(name, empty, depth + 1);
+            if (!item)
+                return std::nullopt;
+            items.push_back(std::move(*item));
+        }
+    }
+
+    std::optional<Value> dictionary(int depth)
+    {
+        Dictionary entries;
+        while (true) {
+            if (!skipBetweenElements())
+                return std::nullopt;
+            if (startsWith("</"))
+                return closeTag("dict") ? std::optional<Value>(std::move(entries)) : std::nullopt;
+            std::string_view name;
+            bool empty = false;
+            if (!openTag(name, empty))
+                return std::nullopt;
+            if (name != "key") {
+                problem("a dictionary value without a key");
+                return std::nullopt;
+            }
+            std::string key;
+            if (!empty && !leafText("key", key))
+                return std::nullopt;
+            if (!skipBetweenElements())
+                return std::nullopt;
+            if (startsWith("</")) {
+                problem("the key \"" + key + "\" has no value");
+                return std::nullopt;
+            }
+            if (!openTag(name, empty))
+                return std::nullopt;
+            auto item = value(name, empty, depth + 1);
+            if (!item)
+                return std::nullopt;
+            entries.set(key, std::move(*item));
+        }
+    }
+
+    std::optional<Value> integer(std::string_view text)
+    {
+        text = text::trim(text);
+        const bool negative = !text.empty() && text.front() == '-';
+        if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+            text.remove_prefix(1);
+        const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+        if (hex)
+            text.remove_prefix(2);
+        std::uint64_t magnitude = 0;
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, hex ? 16 : 10);
+        const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : std::numeric_limits<std::uint64_t>::max();
+        if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || magnitude > limit) {
+            problem("a bad integer");
+            return std::nullopt;
+        }
+        // Values above the signed range keep their bits, as unsigned integers do in
+        // the binary form.
+        return Value(static_cast<std::int64_t>(negative ? std::uint64_t(0) - magnitude : magnitude));
+    }
+
+    std::optional<Value> real(std::string_view text)
+    {
+        text = text::trim(text);
+        if (!text.empty() && text.front() == '+')
+            text.remove_prefix(1);
+        double number = 0;
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) {
+            problem("a bad real number");
+            return std::nullopt;
+        }
+        return Value(number);
+    }
+
+    std::optional<Value> data(std::string_view text)
+    {
+        auto bytes = base64::decode(text);
+        if (!bytes) {
+            problem("bad Base64 data");
+            return std::nullopt;
+        }
+        return Value(Data{std::move(*bytes)});
+    }
+
+    // "YYYY-MM-DDTHH:MM:SSZ", in seconds since the reference date.
+    std::optional<Value> date(std::string_view text)
+    {
+        text = text::trim(text);
+        int fields[6] = {};
+        constexpr char separators[] = "--T::Z";
+        size_t at = 0;
+        for (int field = 0; field < 6; ++field) {
+            const size_t width = field == 0 ? 4 : 2;
+            const auto [ptr, ec] = std::from_chars(text.data() + at, text.data() + std::min(text.size(), at + width), fields[field]);
+            if (ec != std::errc() || ptr != text.data() + at + width || at + width >= text.size()
+                || text[at + width] != separators[field]) {
+                problem("a bad date");
+                return std::nullopt;
+            }
+            at += width + 1;
+        }
+        if (at != text.size() || fields[1] < 1 || fields[1] > 12 || fields[2] < 1 || fields[2] > 31 || fields[3] > 23
+            || fields[4] > 59 || fields[5] > 60) {
+            problem("a bad date");
+            return std::nullopt;
+        }
+        constexpr std::int64_t kReferenceDay = 11323; // 2001-01-01
+        const std::int64_t days = daysFromCivil(fields[0], static_cast<unsigned>(fields[1]), static_cast<unsigned>(fields[2]));
+        const std::int64_t seconds = (days - kReferenceDay) * 86400 + fields[3] * 3600 + fields[4] * 60 + fields[5];
+        return Value(Date{static_cast<double>(seconds)});
+    }
+
+    std::string_view m_xml;
+    size_t m_at = 0;
+    std::string m_problem;
+};
+
+} // namespace
+
+Result<Value> parseXml(std::string_view xml)
+{
+    return XmlReader(xml).document();
+}
+
+} // namespace nv::plist
