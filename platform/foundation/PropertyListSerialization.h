@@ -1,5 +1,6 @@
 #pragma once
-// The XML and binary forms of property lists, through libplist.
+// The XML and binary forms of property lists: XML read and written here in one
+// pass, the binary form read through libplist.
 
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Result.h"
@@ -15,9 +16,8 @@ Result<Value> parse(std::span<const std::uint8_t> bytes);
 
 // The XML form, as the platform writes property-list files. XML readers read every
 // text in it back unchanged, except characters that XML 1.0 cannot carry at all,
-// which are written as U+FFFD so that the rest of the file stays readable
-// (PropertyListXmlText.h); two keys that differ only there become one key, the
-// later value kept.
+// which are written as U+FFFD so that the rest of the file stays readable; two
+// keys that differ only there become one key, the later value kept.
 std::string toXml(const Value& value);
 
 // Largest nesting of arrays and dictionaries that parse() accepts. The parser

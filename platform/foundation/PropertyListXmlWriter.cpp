@@ -1,5 +1,5 @@
 #include "platform/foundation/PropertyListSerialization.h"
-#include "platform/foundation/PropertyListXmlText.h"
+#include "platform/foundation/Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,6 +22,13 @@ constexpr double kReferenceDateUnixSeconds = 978307200;
 // after eight levels: a tab counts as eight columns of a 76-column line.
 constexpr int kMaximumDataIndent = 8;
 constexpr int kDataColumns = 76;
+
+// XML 1.0 carries tab, line feed, carriage return and every character from U+0020
+// on except U+FFFE and U+FFFF (surrogates never decode from UTF-8).
+bool xmlCarries(long code)
+{
+    return code == '\t' || code == '\n' || code == '\r' || (code >= 0x20 && code != 0xfffe && code != 0xffff);
+}
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -63,22 +70,37 @@ public:
 private:
     void indent(int depth) { m_out.append(static_cast<size_t>(depth), '\t'); }
 
-    // The text escaped for XML: '&', '<' and '>' as references, and carriage
-    // returns as "&#13;" since a reader turns a raw one into a line feed.
-    void escaped(std::string_view text)
+    // The text as XML character data: '&', '<' and '>' as references, carriage
+    // returns as "&#13;" (a reader turns a raw one into a line feed), and U+FFFD in
+    // place of each character that XML 1.0 cannot carry (a control character other
+    // than tab and line feed, NUL included; U+FFFE; U+FFFF) and of each byte that is
+    // not part of valid UTF-8, so that the rest of the file stays readable. Runs of
+    // plain ASCII, the bulk of any text, are copied whole.
+    void characters(std::string_view text)
     {
-        size_t kept = 0;
-        for (size_t at = 0; at < text.size(); ++at) {
-            const char* reference = nullptr;
-            switch (text[at]) {
-            case '&': reference = "&amp;"; break;
-            case '<': reference = "&lt;"; break;
-            case '>': reference = "&gt;"; break;
-            case '\r': reference = "&#13;"; break;
-            default: continue;
+        size_t kept = 0; // text before this is written
+        for (size_t at = 0; at < text.size();) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            if (byte >= 0x20 && byte < 0x80 && byte != '&' && byte != '<' && byte != '>') {
+                ++at;
+                continue;
             }
-            m_out.append(text, kept, at - kept).append(reference);
-            kept = at + 1;
+            const size_t start = at;
+            std::string_view replacement;
+            switch (byte) {
+            case '&': replacement = "&amp;"; ++at; break;
+            case '<': replacement = "&lt;"; ++at; break;
+            case '>': replacement = "&gt;"; ++at; break;
+            case '\r': replacement = "&#13;"; ++at; break;
+            case '\t':
+            case '\n': ++at; continue;
+            default:
+                if (xmlCarries(text::decodeUtf8(text, at)))
+                    continue;
+                replacement = "\uFFFD";
+            }
+            m_out.append(text, kept, start - kept).append(replacement);
+            kept = at;
         }
         m_out.append(text, kept);
     }
@@ -86,7 +108,7 @@ private:
     void element(std::string_view name, std::string_view text)
     {
         m_out.append("<").append(name).append(">");
-        escaped(xmlCharacters(text));
+        characters(text);
         m_out.append("</").append(name).append(">\n");
     }
 
