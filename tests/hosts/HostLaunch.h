@@ -9,6 +9,8 @@
 #include "platform/ui/UIApplication.h"
 #include "tests/support/VirtualTime.h"
 
+#include <functional>
+#include <memory>
 #include <string_view>
 
 namespace nv::test {

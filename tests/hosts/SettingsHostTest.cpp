@@ -12,7 +12,7 @@
 #include "platform/ui/TouchDriver.h"
 #include "tests/hosts/HostLaunch.h"
 #include "tests/hosts/recording/CallRecorder.h"
-#include "tests/platform/device/DeviceRoot.h"
+#include "tests/support/DeviceFolder.h"
 #include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "platform/ui/TouchDriver.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/containers/UINavigationController.h"
-#include "tests/platform/device/DeviceRoot.h"
+#include "tests/support/DeviceFolder.h"
 #include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
