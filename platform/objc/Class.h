@@ -28,8 +28,14 @@ struct Method {
     std::atomic<const Implementation*> current;
 };
 
+class Object;
+
 class Class {
 public:
+    // Makes an object of the C++ type that registered the class, with `isa` (the
+    // class or a runtime subclass of it) as its runtime class.
+    using Factory = std::shared_ptr<Object> (*)(Class* isa);
+
     Class(std::string name, Class* superclass);
     Class(const Class&) = delete;
     Class& operator=(const Class&) = delete;
@@ -37,6 +43,11 @@ public:
     const std::string& name() const { return m_name; }
     Class* superclass() const { return m_superclass; }
     bool isSubclassOf(const Class* other) const; // true for the class itself
+
+    // Set once, by the C++ type that registers the class (none for runtime-only
+    // classes and for C++ types without a public default constructor).
+    Factory factory() const { return m_factory; }
+    void setFactory(Factory factory) { m_factory = factory; }
 
     // class_addMethod for this class.
     bool addMethod(SEL sel, IMP imp, std::string_view types);
@@ -95,6 +106,7 @@ private:
 
     std::string m_name;
     Class* m_superclass;
+    Factory m_factory = nullptr;
     std::vector<std::unique_ptr<Ivar>> m_ivars;
     std::unordered_map<SEL, std::unique_ptr<Method>> m_methods;
     mutable std::atomic<MethodCache*> m_cache;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace objc {
@@ -71,6 +72,32 @@ std::shared_ptr<T> make(Args&&... args)
     return makeAs<T>(T::objcClass(), std::forward<Args>(args)...);
 }
 
+namespace detail {
+
+// The factory of a C++ class that a runtime class made by name uses (createInstance).
+template <typename T>
+constexpr Class::Factory factoryOf()
+{
+    if constexpr (std::is_default_constructible_v<T>)
+        return [](Class* isa) -> std::shared_ptr<Object> { return makeAs<T>(isa); };
+    else
+        return nullptr;
+}
+
+} // namespace detail
+
+// An instance of `cls`, a descendant of T's runtime class, made by name: of the C++
+// type that registered `cls` or its nearest such ancestor (createInstance), or of T
+// when that type cannot be made by name.
+template <typename T>
+std::shared_ptr<T> createInstanceOf(Class* cls)
+{
+    detail::checkInstantiable(cls, T::objcClass());
+    if (auto made = std::dynamic_pointer_cast<T>(createInstance(cls)))
+        return made;
+    return makeAs<T>(cls);
+}
+
 } // namespace objc
 
 using id = std::shared_ptr<objc::Object>;
@@ -85,7 +112,8 @@ public:                                                                         
     static ::objc::Class* objcClass()                                                                \
     {                                                                                                \
         static ::objc::Class* const cls = ::objc::detail::registerCppClass(                          \
-            #Name, Super::objcClass(), ::objc::detail::ownRegistrar<Super, Name>());                 \
+            #Name, Super::objcClass(), ::objc::detail::ownRegistrar<Super, Name>(),                  \
+            ::objc::detail::factoryOf<Name>());                                                      \
         return cls;                                                                                  \
     }                                                                                                \
     static inline ::objc::Class* const nvObjcClassAtLoad = objcClass();                              \
@@ -98,7 +126,8 @@ public:                                                                         
     static ::objc::Class* objcClass()                                                                \
     {                                                                                                \
         static ::objc::Class* const cls =                                                            \
-            ::objc::detail::registerCppClass(#Name, nullptr, &Name::registerMethods);                \
+            ::objc::detail::registerCppClass(#Name, nullptr, &Name::registerMethods,                 \
+                                             ::objc::detail::factoryOf<Name>());                     \
         return cls;                                                                                  \
     }                                                                                                \
     static inline ::objc::Class* const nvObjcClassAtLoad = objcClass();                              \

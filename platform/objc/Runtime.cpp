@@ -83,7 +83,8 @@ Class* registerClass(std::string_view name, Class* superclass)
 
 namespace detail {
 
-Class* registerCppClass(std::string_view name, Class* superclass, void (*registerMethods)(Class*))
+Class* registerCppClass(std::string_view name, Class* superclass, void (*registerMethods)(Class*),
+                        Class::Factory factory)
 {
     Registration registration;
     {
@@ -95,12 +96,22 @@ Class* registerCppClass(std::string_view name, Class* superclass, void (*registe
                                + " is already registered with another superclass");
     // Two shared libraries may each carry a copy of the same class; the first one
     // to register it adds the methods.
+    if (registration.created && factory)
+        registration.cls->setFactory(factory);
     if (registration.created && registerMethods)
         registerMethods(registration.cls);
     return registration.cls;
 }
 
 } // namespace detail
+
+std::shared_ptr<Object> createInstance(Class* cls)
+{
+    for (Class* maker = cls; maker; maker = maker->superclass())
+        if (Class::Factory factory = maker->factory())
+            return factory(cls);
+    return nullptr;
+}
 
 bool Class::addMethod(SEL sel, IMP imp, std::string_view types)
 {

@@ -20,8 +20,14 @@ Class* registerClass(std::string_view name, Class* superclass);
 namespace detail {
 // Used by NV_OBJC_CLASS: registers the class and, the first time only, lets it add
 // its methods. Throws std::logic_error when the name is taken by an unrelated class.
-Class* registerCppClass(std::string_view name, Class* superclass, void (*registerMethods)(Class*));
+Class* registerCppClass(std::string_view name, Class* superclass, void (*registerMethods)(Class*),
+                        Class::Factory factory = nullptr);
 } // namespace detail
+
+// An instance of `cls` made by name: of the C++ type of the nearest class up the
+// chain that a C++ type registered (a runtime-only subclass of UIView gives a UIView
+// whose class is the subclass), or nullptr when no class up the chain can be made.
+std::shared_ptr<Object> createInstance(Class* cls);
 
 } // namespace objc
 

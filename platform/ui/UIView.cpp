@@ -64,7 +64,7 @@ UIView::~UIView()
 
 std::shared_ptr<UIView> UIView::createAs(objc::Class* cls, const CGRect& frame)
 {
-    return std::dynamic_pointer_cast<UIView>(objc::makeAs<UIView>(cls)->initWithFrame(frame));
+    return std::dynamic_pointer_cast<UIView>(objc::createInstanceOf<UIView>(cls)->initWithFrame(frame));
 }
 
 id UIView::initWithFrame(const CGRect& frame)

@@ -70,7 +70,8 @@ public:
     {
         return std::dynamic_pointer_cast<T>(objc::make<T>()->initWithFrame(frame));
     }
-    // The same for a runtime subclass of UIView without a C++ class (a host's class).
+    // The same for a class found by name: of its C++ type when it has one, else a
+    // UIView of that runtime class (a host's class without a C++ type).
     static std::shared_ptr<UIView> createAs(objc::Class* cls, const CGRect& frame = CGRectZero);
 
     id initWithFrame(const CGRect& frame);

@@ -26,7 +26,7 @@ void UIViewController::registerMethods(objc::Class* cls)
 
 std::shared_ptr<UIViewController> UIViewController::createAs(objc::Class* cls)
 {
-    return objc::makeAs<UIViewController>(cls);
+    return objc::createInstanceOf<UIViewController>(cls);
 }
 
 std::shared_ptr<UIView> UIViewController::view()

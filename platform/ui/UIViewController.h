@@ -76,7 +76,8 @@ public:
     {
         return objc::make<T>();
     }
-    // A controller of a runtime subclass without a C++ class (a host's controller).
+    // A controller of a class found by name (a bundle's principal class): of its C++
+    // type when it has one, else a UIViewController of that runtime class.
     static std::shared_ptr<UIViewController> createAs(objc::Class* cls);
 
     // The view, loaded on first use.

@@ -25,7 +25,7 @@ TEST(DeviceScenario, PlaysCommandsAndExpectationsAndStopsAtTheFirstUnmetOneWithA
                               "wait 0.5\n"
                               "expect-no-text 锁定屏幕\n"
                               "expect-text \"微信\"\n"
-                              "expect-pixel 20 20 255,255,255\n"
+                              "expect-pixel 20 20 251,251,251\n"
                               "control-center open\n"
                               "expect-pixel 20 20 100,100,100 3\n"
                               "expect-setting NIVORA_NIVORA_ENABLE 1\n";

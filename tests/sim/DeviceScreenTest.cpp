@@ -63,19 +63,23 @@ protected:
 
 TEST_F(DeviceScreen, TheLockScreenTheHomeScreenAnAppAndTheControlCenterStackAsOnAPhone)
 {
-    const std::array<int, 3> white{255, 255, 255};
+    // The messaging app's chat list: its bar's near-white at the top, its title and chats.
+    const std::array<int, 3> appBar{251, 251, 251};
+    const std::string chatList = "微信\n文件传输助手\n";
     EXPECT_EQ(texts(), "09:41:00\n锁定屏幕\n") << "the device boots locked";
     EXPECT_EQ(pixel(5, 5), (std::array<int, 3>{25, 25, 38}));
 
     run({"unlock"});
     EXPECT_EQ(texts(), "SpringBoard\n");
     run({"open", "com.tencent.xin"});
-    EXPECT_EQ(texts(), "微信\n") << "the app in front covers the home screen";
-    EXPECT_EQ(pixel(5, 5), white);
+    EXPECT_TRUE(texts().starts_with(chatList)) << "the app in front covers the home screen";
+    EXPECT_EQ(texts().find("SpringBoard"), std::string::npos);
+    EXPECT_EQ(pixel(5, 5), appBar);
 
     run({"control-center", "open"});
-    EXPECT_EQ(texts(), "微信\n控制中心\n") << "the control center dims the app without hiding it";
-    EXPECT_EQ(pixel(5, 5), (std::array<int, 3>{102, 102, 102}));
+    EXPECT_TRUE(texts().starts_with(chatList) && texts().find("\n控制中心\n") != std::string::npos)
+        << "the control center dims the app without hiding it";
+    EXPECT_EQ(pixel(5, 5), (std::array<int, 3>{100, 100, 100}));
     run({"control-center", "close"});
 
     run({"press", "lock"});
@@ -88,7 +92,7 @@ TEST_F(DeviceScreen, TheLockScreenTheHomeScreenAnAppAndTheControlCenterStackAsOn
     run({"press", "lock"});
     EXPECT_EQ(texts(), "09:41:00\n锁定屏幕\n") << "the side button wakes the locked device";
     run({"unlock"});
-    EXPECT_EQ(texts(), "微信\n") << "unlocking returns to the app that was in front";
+    EXPECT_TRUE(texts().starts_with(chatList)) << "unlocking returns to the app that was in front";
     run({"press", "home"});
     EXPECT_EQ(texts(), "SpringBoard\n");
 }

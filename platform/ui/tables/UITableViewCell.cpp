@@ -67,7 +67,7 @@ std::shared_ptr<UITableViewCell> UITableViewCell::createAs(objc::Class* cls, UIT
                                                            std::optional<std::string> reuseIdentifier)
 {
     return std::dynamic_pointer_cast<UITableViewCell>(
-        objc::makeAs<UITableViewCell>(cls)->initWithStyle(style, std::move(reuseIdentifier)));
+        objc::createInstanceOf<UITableViewCell>(cls)->initWithStyle(style, std::move(reuseIdentifier)));
 }
 
 UITableViewCell::UITableViewCell()

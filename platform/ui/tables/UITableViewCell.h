@@ -53,7 +53,7 @@ public:
         return std::dynamic_pointer_cast<T>(
             objc::make<T>()->initWithStyle(style, std::move(reuseIdentifier)));
     }
-    // The same for a runtime subclass without a C++ class.
+    // The same for a class found by name: of its C++ type when it has one.
     static std::shared_ptr<UITableViewCell> createAs(objc::Class* cls, UITableViewCellStyle style,
                                                      std::optional<std::string> reuseIdentifier);
 

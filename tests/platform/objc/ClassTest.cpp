@@ -72,6 +72,25 @@ TEST(Class, MakeAsRefusesAClassOutsideTheTypesHierarchy)
     EXPECT_EQ(objc::make<NSObject>()->isa(), NSObject::objcClass());
 }
 
+TEST(Class, AClassFoundByNameMakesObjectsOfItsCppType)
+{
+    // A C++ class found only by name (a bundle's principal class) makes its own type.
+    auto found = objc::createInstance(objc_getClass("FoundByName"));
+    ASSERT_NE(std::dynamic_pointer_cast<testclasses::FoundByName>(found), nullptr);
+    EXPECT_EQ(found->isa(), objc_getClass("FoundByName"));
+    EXPECT_NE(std::dynamic_pointer_cast<Square>(objc::createInstanceOf<Shape>(Square::objcClass())), nullptr);
+
+    // A runtime-only subclass takes the C++ type of its nearest C++ ancestor.
+    objc::Class* dock = objc::registerClass(uniqueClassName("Dock"), Square::objcClass());
+    auto docked = objc::createInstanceOf<Shape>(dock);
+    EXPECT_EQ(docked->isa(), dock);
+    EXPECT_NE(std::dynamic_pointer_cast<Square>(docked), nullptr);
+
+    EXPECT_EQ(objc::createInstance(nullptr), nullptr);
+    objc::Class* unrelated = objc::registerClass(uniqueClassName("Unrelated"), NSObject::objcClass());
+    EXPECT_THROW(objc::createInstanceOf<Shape>(unrelated), std::invalid_argument);
+}
+
 TEST(Class, DescriptionNamesTheClassAndTheAddress)
 {
     auto square = objc::make<Square>();
