@@ -3,7 +3,10 @@
 #include "model/NivoraDeliverable.h"
 #include "model/UIToolManager.h"
 #include "platform/foundation/HomeDirectory.h"
-#include "platform/foundation/PropertyListFile.h"
+#include "platform/foundation/PropertyListCachedFile.h"
+
+#include <map>
+#include <mutex>
 
 namespace nivora::boardfiles {
 
@@ -25,20 +28,19 @@ std::optional<std::string> slotFile(const ScreenSlot& slot)
     }
 }
 
-std::optional<nv::plist::Dictionary> readDictionary(std::string_view devicePath)
+std::shared_ptr<const nv::plist::Value> readCachedFile(std::string_view devicePath)
 {
-    auto value = nv::plist::readFile(devicePath);
-    if (!value || !value->dictionary())
-        return std::nullopt;
-    return std::move(*value->dictionary());
-}
-
-std::optional<nv::plist::Array> readArray(std::string_view devicePath)
-{
-    auto value = nv::plist::readFile(devicePath);
-    if (!value || !value->array())
-        return std::nullopt;
-    return std::move(*value->array());
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<nv::plist::CachedFile>, std::less<>> files;
+    nv::plist::CachedFile* file = nullptr;
+    {
+        std::lock_guard lock(mutex);
+        auto it = files.find(devicePath);
+        if (it == files.end())
+            it = files.emplace(std::string(devicePath), std::make_unique<nv::plist::CachedFile>(std::string(devicePath))).first;
+        file = it->second.get();
+    }
+    return file->current();
 }
 
 } // namespace nivora::boardfiles

@@ -4,6 +4,7 @@
 #include "model/ScreenSlots.h"
 #include "platform/foundation/PropertyList.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,9 +29,11 @@ inline constexpr std::string_view kWeChatIdentifier = "com.tencent.xin";
 // home folder.
 std::optional<std::string> slotFile(const ScreenSlot& slot);
 
-// The file's top-level dictionary or array; nullopt when the file is missing,
-// unreadable or holds something else.
-std::optional<nv::plist::Dictionary> readDictionary(std::string_view devicePath);
-std::optional<nv::plist::Array> readArray(std::string_view devicePath);
+// The file's content as it is now; nullptr when the file is missing or unreadable.
+// Read through a cache of the parsed file per path, which one stat() checks against
+// the file at every call, so an unchanged file (a large template library, a slot
+// file read at every layout) is not read again, and a write by any process is seen
+// by the very next call.
+std::shared_ptr<const nv::plist::Value> readCachedFile(std::string_view devicePath);
 
 } // namespace nivora::boardfiles

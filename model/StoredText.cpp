@@ -11,11 +11,4 @@ std::string storedText(const nv::plist::Value* value, std::string_view absent)
     return nv::plist::description(*value);
 }
 
-std::string takeStoredText(nv::plist::Value* value, std::string_view absent)
-{
-    if (std::string* text = value ? value->string() : nullptr)
-        return std::move(*text);
-    return storedText(value, absent);
-}
-
 } // namespace nivora

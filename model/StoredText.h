@@ -17,7 +17,5 @@ inline constexpr std::string_view kAbsentFieldText = "(null)";
 inline constexpr std::string_view kAbsentSettingText = "";
 
 std::string storedText(const nv::plist::Value* value, std::string_view absent);
-// The same text, moved out of a string value instead of copied (large pictures).
-std::string takeStoredText(nv::plist::Value* value, std::string_view absent);
 
 } // namespace nivora

@@ -35,9 +35,6 @@ public:
     // its text form (1 -> "1", 0.5 -> "0.5", true -> "1"). An item that is not a
     // dictionary reads as one with every key missing.
     static std::shared_ptr<UIBoardModel> dicToboardModel(const nv::plist::Dictionary* dictionary);
-    // The same, moving the texts out of a dictionary that is read once (a library's
-    // pictures are large).
-    static std::shared_ptr<UIBoardModel> dicToboardModel(nv::plist::Dictionary&& dictionary);
 
     // ---- Colour and image codecs
 

@@ -1,5 +1,6 @@
 #include "model/BoardFiles.h"
 #include "model/NivoraDeliverable.h"
+#include "model/StoredText.h"
 #include "model/UIToolManager.h"
 
 #include "platform/foundation/FileManager.h"
@@ -19,16 +20,20 @@ std::string_view listKey(bool isInComming)
 }
 
 // The direction's list; a missing list (or one that is not a list) is empty.
-Array listOf(const Dictionary& file, bool isInComming)
+const Array& listOf(const Dictionary* file, bool isInComming)
 {
-    const Value* list = file.find(listKey(isInComming));
-    return list && list->array() ? *list->array() : Array{};
+    static const Array kEmpty;
+    const Value* list = file ? file->find(listKey(isInComming)) : nullptr;
+    return list && list->array() ? *list->array() : kEmpty;
 }
 
+// Read as a board reads its name.
 bool namedBy(const Value& entry, std::string_view contactKey)
 {
-    auto board = UIToolManager::dicToboardModel(entry.dictionary());
-    return board->name && *board->name == contactKey;
+    const Dictionary* fields = entry.dictionary();
+    const std::optional<std::string> name
+        = nivora::storedText(fields ? fields->find("name") : nullptr, nivora::kAbsentFieldText);
+    return name && *name == contactKey;
 }
 
 // Removes the first entry named by the key; false when there is none.
@@ -50,8 +55,8 @@ std::shared_ptr<UIBoardModel> UIToolManager::getModelForContact(std::string_view
     const bool fallsBackToCallSlot = NivoraCurrentDeliverable() == NivoraDeliverable::call;
     if (!nv::files::exists(boardfiles::kContactBoards))
         return std::make_shared<UIBoardModel>();
-    const Dictionary file = boardfiles::readDictionary(boardfiles::kContactBoards).value_or(Dictionary{});
-    for (const Value& entry : listOf(file, isInComming))
+    const auto file = boardfiles::readCachedFile(boardfiles::kContactBoards);
+    for (const Value& entry : listOf(file ? file->dictionary() : nullptr, isInComming))
         if (namedBy(entry, contactKey))
             return dicToboardModel(entry.dictionary());
     if (fallsBackToCallSlot)
@@ -65,7 +70,7 @@ void UIToolManager::deleteModelForContact(std::string_view contactKey, bool isIn
         // A missing file stays missing; a damaged one is left for what it is.
         if (!content || !content->dictionary())
             return Change::Keep;
-        Array list = listOf(*content->dictionary(), isInComming);
+        Array list = listOf(content->dictionary(), isInComming);
         removeFirstNamed(list, contactKey);
         content->dictionary()->set(listKey(isInComming), std::move(list));
         return Change::Write;
@@ -85,7 +90,7 @@ void UIToolManager::saveModelForContact(const UIBoardModel& board, bool isInComm
         }
         if (!content->dictionary())
             return Change::Keep;
-        Array list = listOf(*content->dictionary(), isInComming);
+        Array list = listOf(content->dictionary(), isInComming);
         removeFirstNamed(list, contactKey);
         list.push_back(stored);
         content->dictionary()->set(listKey(isInComming), std::move(list));

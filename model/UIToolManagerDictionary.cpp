@@ -3,8 +3,6 @@
 #include "model/StoredText.h"
 #include "platform/foundation/UUID.h"
 
-#include <type_traits>
-
 namespace {
 
 using nv::plist::Dictionary;
@@ -19,36 +17,11 @@ Dictionary fieldsToDictionary(const Record& record)
     return dictionary;
 }
 
-// Reads each field's text; from a dictionary given as changeable, the texts are
-// moved out of it.
-template <typename Record, typename AnyDictionary>
-void fieldsFromDictionary(Record& record, AnyDictionary* dictionary)
+template <typename Record>
+void fieldsFromDictionary(Record& record, const Dictionary* dictionary)
 {
-    for (const auto& [key, field] : Record::kStoredFields) {
-        auto* value = dictionary ? dictionary->find(key) : nullptr;
-        if constexpr (std::is_const_v<AnyDictionary>)
-            record.*field = nivora::storedText(value, nivora::kAbsentFieldText);
-        else
-            record.*field = nivora::takeStoredText(value, nivora::kAbsentFieldText);
-    }
-}
-
-template <typename AnyDictionary>
-std::shared_ptr<UIBoardModel> boardFromDictionary(AnyDictionary* dictionary)
-{
-    auto board = std::make_shared<UIBoardModel>();
-    if (!dictionary)
-        return board;
-    fieldsFromDictionary(*board, dictionary);
-    auto* items = dictionary->find("items");
-    if (items && items->array()) {
-        for (auto& element : *items->array()) {
-            auto item = std::make_shared<UIBoardItemModel>();
-            fieldsFromDictionary(*item, element.dictionary());
-            board->items.push_back(std::move(item));
-        }
-    }
-    return board;
+    for (const auto& [key, field] : Record::kStoredFields)
+        record.*field = nivora::storedText(dictionary ? dictionary->find(key) : nullptr, nivora::kAbsentFieldText);
 }
 
 } // namespace
@@ -70,10 +43,17 @@ Dictionary UIToolManager::boardModelToDic(const UIBoardModel& board)
 
 std::shared_ptr<UIBoardModel> UIToolManager::dicToboardModel(const Dictionary* dictionary)
 {
-    return boardFromDictionary(dictionary);
-}
-
-std::shared_ptr<UIBoardModel> UIToolManager::dicToboardModel(Dictionary&& dictionary)
-{
-    return boardFromDictionary(&dictionary);
+    auto board = std::make_shared<UIBoardModel>();
+    if (!dictionary)
+        return board;
+    fieldsFromDictionary(*board, dictionary);
+    const Value* items = dictionary->find("items");
+    if (items && items->array()) {
+        for (const Value& element : *items->array()) {
+            auto item = std::make_shared<UIBoardItemModel>();
+            fieldsFromDictionary(*item, element.dictionary());
+            board->items.push_back(std::move(item));
+        }
+    }
+    return board;
 }

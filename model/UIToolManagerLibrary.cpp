@@ -26,9 +26,12 @@ bool sameUUID(const Value& entry, const UIBoardModel& board)
 std::vector<std::shared_ptr<UIBoardModel>> UIToolManager::getUIBoardModels()
 {
     std::vector<std::shared_ptr<UIBoardModel>> boards;
-    for (Value& entry : boardfiles::readArray(boardfiles::kTemplateLibrary).value_or(Array{}))
+    const auto library = boardfiles::readCachedFile(boardfiles::kTemplateLibrary);
+    if (!library || !library->array())
+        return boards;
+    for (const Value& entry : *library->array())
         if (entry.dictionary())
-            boards.push_back(dicToboardModel(std::move(*entry.dictionary())));
+            boards.push_back(dicToboardModel(entry.dictionary()));
     return boards;
 }
 

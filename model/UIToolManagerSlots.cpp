@@ -12,16 +12,16 @@ namespace {
 namespace boardfiles = nivora::boardfiles;
 using nivora::ScreenSlot;
 
-std::shared_ptr<UIBoardModel> slotBoard(const std::optional<nv::plist::Dictionary>& stored)
+std::shared_ptr<UIBoardModel> slotBoard(const nv::plist::Dictionary* stored)
 {
     if (!stored)
         return std::make_shared<UIBoardModel>();
-    auto board = UIToolManager::dicToboardModel(&*stored);
+    auto board = UIToolManager::dicToboardModel(stored);
     return board->isValid() ? board : std::make_shared<UIBoardModel>();
 }
 
 // The messaging-app extension says where it looked and what it found.
-void logWeChatRead(const std::string& path, const std::optional<nv::plist::Dictionary>& stored)
+void logWeChatRead(const std::string& path, const nv::plist::Dictionary* stored)
 {
     nv::syslog::write(nv::text::format("********path:%s********", path.c_str()));
     const std::string read = stored ? nv::plist::description(*stored) : "(null)";
@@ -53,7 +53,8 @@ std::shared_ptr<UIBoardModel> UIToolManager::getModelForSlot(long code)
     const auto path = slot ? boardfiles::slotFile(*slot) : std::nullopt;
     if (!path)
         return std::make_shared<UIBoardModel>();
-    const auto stored = boardfiles::readDictionary(*path);
+    const auto file = boardfiles::readCachedFile(*path);
+    const nv::plist::Dictionary* stored = file ? file->dictionary() : nullptr;
     if (code == UIBoardSlotWeChat && NivoraCurrentDeliverable() == NivoraDeliverable::chat)
         logWeChatRead(*path, stored);
     return slotBoard(stored);
@@ -71,7 +72,8 @@ std::string UIToolManager::getWXPath()
     const std::string folder(boardfiles::kContainersFolder);
     for (const std::string& entry : nv::files::listFolder(folder).valueOr({})) {
         const std::string container = folder + entry;
-        const auto metadata = boardfiles::readDictionary(container + "/" + std::string(boardfiles::kContainerMetadata));
+        const auto file = boardfiles::readCachedFile(container + "/" + std::string(boardfiles::kContainerMetadata));
+        const nv::plist::Dictionary* metadata = file ? file->dictionary() : nullptr;
         if (!metadata)
             continue;
         const nv::plist::Value* identifier = metadata->find(boardfiles::kContainerIdentifierKey);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +73,29 @@ TEST_F(BoardStore, LibraryInsertsNewBoardsFirstAndReplacesInPlace)
 
     UIToolManager::updateUIBoardModel(board(kUUID2, "two, changed"));
     EXPECT_EQ(libraryNames(), (std::vector<std::string>{"three", "two, changed", "one"}));
+}
+
+// Board files are read through a per-process cache: a write by another process shows
+// at the very next read, in the library and in a slot file alike.
+TEST_F(BoardStore, ReadsSeeAnotherProcesssWriteAtOnce)
+{
+    UIToolManager::updateUIBoardModel(board(kUUID1, "one"));
+    UIToolManager::applyUIBoardModel(board(kUUID1, "one"), UIBoardSlotHome);
+    EXPECT_EQ(libraryNames(), (std::vector<std::string>{"one"}));
+    EXPECT_EQ(UIToolManager::getHomeModel()->name, "one");
+
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        UIToolManager::updateUIBoardModel(board(kUUID2, "two"));
+        UIToolManager::applyUIBoardModel(board(kUUID2, "two"), UIBoardSlotHome);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(libraryNames(), (std::vector<std::string>{"two", "one"}));
+    EXPECT_EQ(UIToolManager::getHomeModel()->name, "two");
 }
 
 TEST_F(BoardStore, EveryDuplicateIsReplacedButDeleteRemovesOnlyTheFirst)
