@@ -89,4 +89,9 @@ Result<void> serveControlInterface(const ProcessIdentity& process)
     return {};
 }
 
+sd_bus* servedBus()
+{
+    return g_server ? g_server->bus.get() : nullptr;
+}
+
 } // namespace nv::device::control

@@ -5,10 +5,15 @@
 #include "platform/device/ExtensionLoader.h"
 #include "platform/foundation/Result.h"
 
+struct sd_bus;
+
 namespace nv::device::control {
 
 // Connects to the device's bus, takes the process's well-known name and serves its
 // methods from the main run loop for the rest of the process. Once per process.
 Result<void> serveControlInterface(const ProcessIdentity& process);
+
+// The bus the interface is served on; nullptr before it is served.
+sd_bus* servedBus();
 
 } // namespace nv::device::control

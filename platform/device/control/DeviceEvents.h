@@ -28,6 +28,14 @@ inline constexpr std::string_view kUnlock = "unlock";
 inline constexpr std::string_view kHome = "home";                 // the home screen comes to the front
 inline constexpr std::string_view kApplicationOpened = "appOpened"; // [bundle identifier]
 inline constexpr std::string_view kControlCenter = "controlCenter"; // ["open"] or ["close"]
+inline constexpr std::string_view kBattery = "battery";             // the device's battery changed
+inline constexpr std::string_view kBanner = "banner";   // [bundle identifier, display name, text]
+inline constexpr std::string_view kWallpaper = "wallpaper"; // [picture file], or [""] for none
+// To the shell ["begin", number, "incoming"|"outgoing"] or ["end"]; to the call
+// screen ["incoming"|"outgoing", number], ["alerting"], ["connect"], ["hold"],
+// ["end"] (ended by the other side) or ["hangup"] (ended here).
+inline constexpr std::string_view kCall = "call";
+inline constexpr std::string_view kRingtonePicker = "ringtonePicker"; // to the call screen
 } // namespace event
 
 using EventArguments = std::vector<std::string>;
