@@ -35,7 +35,7 @@ std::shared_ptr<UILabel> tileLabel(const std::string& text, const CGRect& frame,
 std::shared_ptr<UIView> tile(const CGRect& frame, const std::string& title)
 {
     auto view = UIView::create(frame);
-    view->setBackgroundColor(UIColor::colorWithWhite(0.25, 0.75));
+    view->setBackgroundColor(UIColor::colorWithWhite(0.18, 0.88));
     view->layer()->setCornerRadius(frame.size.width < 100 || frame.size.height < 100 ? 18 : 24);
     if (!title.empty())
         view->addSubview(tileLabel(title, CGRectMake(6, frame.size.height - 40, frame.size.width - 12, 34), 12));

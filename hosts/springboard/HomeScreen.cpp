@@ -90,6 +90,7 @@ void buildHomeScreen()
         home->addSubview(dots);
 
     auto pagesView = UIView::create<UIScrollView>(CGRectMake(0, 0, width, dockTop - 40));
+    pagesView->setClipsToBounds(true);
     const auto pages = homePages();
     pagesView->setContentSize({width * static_cast<CGFloat>(pages.size()), dockTop - 40});
     std::vector<std::shared_ptr<SBIconListView>> lists;

@@ -72,6 +72,18 @@ public:
     Result<void> unlock();
     Result<void> controlCenter(bool open);
 
+    // The phone's own events (ControlClientPhone.cpp). A call: "incoming" or
+    // "outgoing" with the number (returns once the call screen shows it), then
+    // "alerting", "connect", "hold", "end" (the other side) or "hangup" (here).
+    Result<void> phoneCall(const std::string& what, const std::string& number = "");
+    Result<void> ringtonePicker();
+    // "wired", "wireless" or "unplugged".
+    Result<void> power(const std::string& source);
+    Result<void> battery(int percent);
+    Result<void> banner(const std::string& bundleIdentifier, const std::string& text);
+    // A PNG or JPEG file, or "" for none.
+    Result<void> wallpaper(const std::string& path);
+
     // A host process's own methods (ControlHandlers.h), asked directly.
     Result<void> event(const std::string& executable, const std::string& name, const std::vector<std::string>& arguments);
     Result<HostPing> ping(const std::string& executable);

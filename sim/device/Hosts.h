@@ -15,12 +15,17 @@ struct HostApplication {
 };
 
 inline constexpr HostApplication kShell{"SpringBoard", "com.apple.springboard", ""};
+inline constexpr HostApplication kCallScreen{"InCallService", "com.apple.InCallService", "电话"};
 inline constexpr HostApplication kHostApplications[] = {
     kShell,
     {"Preferences", "com.apple.Preferences", "设置"},
     {"WeChat", "com.tencent.xin", "微信"},
-    {"InCallService", "com.apple.InCallService", "电话"},
+    kCallScreen,
 };
+
+// The name a banner from the application shows: a host's display name, or one of the
+// system applications that only post banners; nothing for an unknown identifier.
+std::optional<std::string_view> bannerDisplayName(std::string_view bundleIdentifier);
 
 std::optional<HostApplication> hostWithBundle(std::string_view bundleIdentifier);
 std::optional<HostApplication> hostWithExecutable(std::string_view executable);

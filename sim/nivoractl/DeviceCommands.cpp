@@ -11,6 +11,8 @@
 #include "sim/device/DeviceRecords.h"
 #include "sim/device/Hosts.h"
 #include "sim/nivoractl/CommandGroup.h"
+#include "sim/nivoractl/DeviceConnection.h"
+#include "sim/nivoractl/DevicePhoneCommands.h"
 #include "sim/nivoractl/DeviceScenario.h"
 
 #include <spawn.h>
@@ -29,25 +31,6 @@ extern char** environ;
 
 namespace nivoractl {
 namespace {
-
-nv::sim::ControlClient connected()
-{
-    auto client = nv::sim::ControlClient::connect();
-    if (!client)
-        throw CommandError(client.error().message);
-    return std::move(*client);
-}
-
-// The client's errors are answers about the input (an unknown application, a process
-// that is not running): bad input, exit status 2.
-template <typename T>
-T checked(nv::Result<T> result, const std::string& command)
-{
-    if (!result)
-        throw CommandError(command + ": " + result.error().message);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-}
 
 void boot(const std::vector<std::string>& arguments, const std::string& usage)
 {
@@ -313,6 +296,14 @@ constexpr Command kCommands[] = {
     {"press", "home|lock", 1, "presses the home button, or the side button (locks and turns the screen off, or wakes it)", press},
     {"unlock", "", 0, "unlocks the device (waking the screen if it is off)", unlock},
     {"control-center", "open|close", 1, "opens or closes the control center", controlCenter},
+    {"call", "incoming|outgoing NUMBER, or alerting|connect|hold|end|hangup", kAnyArgumentCount,
+     "a phone call: one coming in or going out (the call screen covers the screen), then the other side ringing, "
+     "connected, on hold, ended by the other side (end) or here (hangup)", phone::call},
+    {"ringtone-picker", "", 0, "opens the ringtone picker", phone::ringtonePicker},
+    {"power", "wired|wireless|unplugged", 1, "plugs a charger in (by cable or wirelessly) or unplugs it", phone::power},
+    {"battery", "PERCENT", 1, "sets the battery's level, 0 to 100", phone::battery},
+    {"banner", "BUNDLE_ID TEXT", 2, "shows a banner from an application at the top of the screen for a few seconds", phone::banner},
+    {"wallpaper", "FILE|none", 1, "sets a PNG or JPEG picture as the wallpaper of the home and lock screens, or none", phone::wallpaper},
     {"open", "BUNDLE_ID", 1, "opens an application, starting its process if needed", open},
     {"quit", "BUNDLE_ID", 1, "ends an application's process; the next open launches it anew", quit},
     {"wait", "SECONDS", 1, "lets time pass: on the virtual clock every process moves by that much, in step; on the real clock it sleeps", wait},

@@ -154,6 +154,8 @@ void Device::onExit(Child& child, const siginfo_t& info)
     for (auto& call : child.waitingForLaunch)
         replyError(call, std::string(child.host.executable) + " ended before it launched: " + child.lastEnd);
     child.waitingForLaunch.clear();
+    for (auto& then : std::exchange(child.afterLaunch, {}))
+        then(Error{std::string(child.host.executable) + " ended before it launched: " + child.lastEnd});
     for (auto& call : child.waitingForExit)
         sd_bus_reply_method_return(call.get(), "");
     child.waitingForExit.clear();
@@ -179,6 +181,8 @@ void Device::onNameOwner(const std::string& name, const std::string& owner)
         if (name != control::busName(executable) || !child.pid)
             continue;
         child.launched = true;
+        for (auto& then : std::exchange(child.afterLaunch, {}))
+            then({});
         if (child.host.executable == kShell.executable) {
             // The shell launches locked with the screen on, as after a restart.
             m_foreground.locked = true;

@@ -14,6 +14,7 @@
 #include <systemd/sd-event.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +51,8 @@ struct Child {
     std::string lastEnd;
     std::vector<PendingCall> waitingForLaunch;
     std::vector<PendingCall> waitingForExit;
+    // What the device does once the process has launched (or an error if it ends first).
+    std::vector<std::function<void(Result<void>)>> afterLaunch;
 };
 
 class Device {
@@ -72,6 +75,14 @@ private:
     static int methodPress(sd_bus_message* message, void* device, sd_bus_error* error);
     static int methodUnlock(sd_bus_message* message, void* device, sd_bus_error* error);
     static int methodControlCenter(sd_bus_message* message, void* device, sd_bus_error* error);
+    // The phone's own events (DevicePhoneEvents.cpp): calls, the ringtone picker, the
+    // charger and the battery level, banners, the wallpaper.
+    static int methodCall(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodRingtonePicker(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodPower(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodBattery(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodBanner(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodWallpaper(sd_bus_message* message, void* device, sd_bus_error* error);
 
     // What is in front, and the calls each move sends the shell and the applications
     // (DeviceForeground.cpp).
@@ -82,6 +93,10 @@ private:
     Result<void> setControlCenter(bool open);
     Result<void> bringToFront(const Child& child);
     Result<void> leaveFront(bool toBackground);
+    Result<void> beginCall(const std::string& direction, const std::string& number);
+    Result<void> endCall(const std::string& how);
+    // Runs `then` once the process has launched, starting it if needed.
+    void whenLaunched(Child& child, std::function<void(Result<void>)> then);
 
     Result<void> takeLock();
     Result<void> startBus();
@@ -121,6 +136,7 @@ private:
     std::map<std::string, Child, std::less<>> m_children; // by executable
     std::optional<ControlClient> m_hosts;
     Foreground m_foreground;
+    std::optional<std::string> m_callNumber; // the call in progress
     DeviceTime m_time{m_options.clock};
     int m_lockFd = -1;
     bool m_stopping = false;

@@ -67,6 +67,12 @@ const sd_bus_vtable Device::kVtable[] = {
     SD_BUS_METHOD("Press", "s", "", Device::methodPress, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Unlock", "", "", Device::methodUnlock, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("ControlCenter", "b", "", Device::methodControlCenter, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Call", "ss", "", Device::methodCall, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("RingtonePicker", "", "", Device::methodRingtonePicker, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Power", "s", "", Device::methodPower, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Battery", "i", "", Device::methodBattery, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Banner", "ss", "", Device::methodBanner, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Wallpaper", "s", "", Device::methodWallpaper, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END,
 };
 

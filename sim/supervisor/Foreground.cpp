@@ -18,6 +18,9 @@ std::vector<ScreenLayer> screenStack(const Foreground& foreground, const std::fu
         stack.push_back({*foreground.frontApplication, WindowLayer::All});
     if (running(shell))
         stack.push_back({shell, WindowLayer::AboveNormal});
+    const std::string callScreen(kCallScreen.executable);
+    if (foreground.callScreenShown && running(callScreen) && foreground.frontApplication != callScreen)
+        stack.push_back({callScreen, WindowLayer::AboveNormal});
     return stack;
 }
 

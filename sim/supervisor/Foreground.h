@@ -20,6 +20,7 @@ struct Foreground {
     bool locked = true;
     std::optional<std::string> frontApplication; // its executable
     bool controlCenterOpen = false;
+    bool callScreenShown = false; // the call screen covers everything under it
 };
 
 struct ScreenLayer {

@@ -82,6 +82,7 @@ Result<std::vector<ShownText>> readableTexts(ControlClient& hosts, const std::ve
     if (!layers)
         return layers.error();
     std::vector<ShownText> readable;
+    const CGRect screen = UIScreen::mainScreen()->bounds();
     for (size_t i = 0; i < stack.size(); ++i) {
         auto texts = hosts.processTexts(stack[i].executable, static_cast<int>(stack[i].layer));
         if (!texts)
@@ -89,7 +90,8 @@ Result<std::vector<ShownText>> readableTexts(ControlClient& hosts, const std::ve
         for (const ShownText& text : *texts) {
             const double cx = text.x + text.width / 2;
             const double cy = text.y + text.height / 2;
-            bool covered = false;
+            // A text off the screen (a page scrolled away) is not seen.
+            bool covered = cx < 0 || cy < 0 || cx >= screen.size.width || cy >= screen.size.height;
             for (size_t above = i + 1; above < stack.size() && !covered; ++above)
                 covered = layers->surfaces[above] && alphaAt(layers->surfaces[above].get(), cx, cy) == 255;
             if (!covered)
