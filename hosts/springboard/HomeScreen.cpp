@@ -113,6 +113,8 @@ void buildHomeScreen()
     dock->setApplications(dockApplications());
     home->addSubview(dock);
     dock->layoutIfNeeded();
+    // With its content in, the home view is laid out once more.
+    home->layoutIfNeeded();
 }
 
 } // namespace nv::shell

@@ -3,19 +3,27 @@
 // exactly as an extension does, and writes down each call before running the
 // host's implementation: "Class selector", with the receiver's class in brackets
 // when the method was hooked on one of its superclasses ("UIViewController
-// viewWillAppear: [UINavigationController]"). Notifications of the in-process
-// center are written down by name. Hooks stay for the process; a hook goes in once.
+// viewWillAppear: [UINavigationController]"), then the arguments as `describe`
+// writes them, and " -> result" for a boolean or number answer when asked for. A
+// call that comes off the main thread begins with "(background) ". Notifications of
+// the in-process center are written down by name. Hooks stay for the process; a
+// hook goes in once.
 
 #include "platform/objc/Message.h"
 #include "platform/objc/Runtime.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace nv::test {
+
+enum class RecordResult { No, Yes };
 
 class CallRecorder {
 public:
@@ -23,7 +31,8 @@ public:
 
     // False when the class or the method does not exist.
     template <typename R, typename... Args>
-    bool record(std::string_view className, const objc::TypedSelector<R(Args...)>& selector)
+    bool record(std::string_view className, const objc::TypedSelector<R(Args...)>& selector,
+                std::function<std::string(const Args&...)> describe = nullptr, RecordResult result = RecordResult::No)
     {
         const std::string key = std::string(className) + " " + selector.name();
         if (m_hooked.contains(key))
@@ -32,9 +41,21 @@ public:
         auto previous = std::make_shared<objc::IMP>();
         const bool hooked = MSHookMessageEx(
             cls, selector,
-            [this, key, previous, &selector](objc::Object* self, SEL, Args... args) -> R {
-                add(key, self);
-                return objc::call(*previous, self, selector, std::forward<Args>(args)...);
+            [this, key, previous, describe, result, &selector](objc::Object* self, SEL, Args... args) -> R {
+                const size_t index = add(key, self, describe ? describe(args...) : std::string());
+                if constexpr (std::is_void_v<R>) {
+                    objc::call(*previous, self, selector, std::forward<Args>(args)...);
+                } else {
+                    R answer = objc::call(*previous, self, selector, std::forward<Args>(args)...);
+                    if constexpr (std::is_same_v<R, bool>) {
+                        if (result == RecordResult::Yes)
+                            appendResult(index, answer ? "YES" : "NO");
+                    } else if constexpr (std::is_arithmetic_v<R>) {
+                        if (result == RecordResult::Yes)
+                            appendResult(index, std::to_string(answer));
+                    }
+                    return answer;
+                }
             },
             previous.get());
         if (hooked)
@@ -49,10 +70,16 @@ public:
     std::vector<std::string> take();
 
 private:
-    void add(const std::string& key, const objc::Object* self);
+    size_t add(const std::string& key, const objc::Object* self, const std::string& arguments);
+    void appendResult(size_t index, const std::string& result);
+
     std::set<std::string> m_hooked;
+    std::mutex m_mutex; // calls may come from background queues
     std::vector<std::string> m_calls;
     std::vector<id> m_observers;
 };
+
+// Text for an object argument: "nil" or its class name.
+std::string classOf(const objc::Object* object);
 
 } // namespace nv::test
