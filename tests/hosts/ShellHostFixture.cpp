@@ -3,6 +3,7 @@
 #include "hosts/common/TUProxyCall.h"
 #include "hosts/springboard/Shell.h"
 #include "hosts/springboard/ShellSelectors.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/system/DeviceFileSystem.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIView.h"
@@ -19,6 +20,7 @@ struct Suite {
     std::unique_ptr<VirtualTime> time;
     std::filesystem::path root;
     std::vector<std::string> launchCalls;
+    bool pageControlAddedAtOnce = false;
 };
 
 Suite& suite()
@@ -102,6 +104,25 @@ void hookShellContract(CallRecorder& r)
     r.record("SBNotificationBannerDestination", sel::_dismissPresentedBannerAnimated_reason_forceIfSticky);
 }
 
+// As an extension that removes the page dots does: after the host's initializer,
+// look at the control on the main queue's next turn.
+void watchPageControl()
+{
+    static objc::IMP previous;
+    MSHookMessageEx(
+        objc_getClass("SBIconListPageControl"), sel::initWithFrame,
+        [](objc::Object* self, SEL, CGRect frame) -> id {
+            id made = objc::call(previous, self, sel::initWithFrame, frame);
+            std::weak_ptr<UIView> control = std::dynamic_pointer_cast<UIView>(made);
+            dispatch_async(dispatch_get_main_queue(), [control] {
+                auto view = control.lock();
+                suite().pageControlAddedAtOnce = view && view->superview();
+            });
+            return made;
+        },
+        &previous);
+}
+
 } // namespace
 
 void ShellHost::SetUpTestSuite()
@@ -115,6 +136,7 @@ void ShellHost::SetUpTestSuite()
 
     nv::shell::registerShellClasses();
     hookShellContract(CallRecorder::shared());
+    watchPageControl();
     auto application = objc::makeAs<UIApplication>(objc_getClass("SpringBoard"));
     UIApplication::setSharedApplication(application);
     objc::send(application, sel::applicationDidFinishLaunching, id(application));
@@ -145,6 +167,11 @@ VirtualTime& ShellHost::time()
 const std::filesystem::path& ShellHost::root()
 {
     return suite().root;
+}
+
+bool ShellHost::pageControlAddedAtOnce()
+{
+    return suite().pageControlAddedAtOnce;
 }
 
 const std::vector<std::string>& ShellHost::launchCalls()

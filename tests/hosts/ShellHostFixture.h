@@ -26,6 +26,9 @@ public:
     static const std::filesystem::path& root();
     // What the launch recorded, from the launch method on.
     static const std::vector<std::string>& launchCalls();
+    // Whether the page control made at launch was in a superview when the main
+    // queue next ran after its initializer returned.
+    static bool pageControlAddedAtOnce();
 };
 
 } // namespace nv::test
