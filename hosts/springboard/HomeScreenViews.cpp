@@ -54,11 +54,6 @@ void SBIconView::configure(const nv::shell::HomeApplication& application, bool l
     m_label->setHidden(labelHidden);
 }
 
-bool SBIconView::gestureRecognizerShouldBegin(const UIGestureRecognizer& recognizer) const
-{
-    return recognizer.view().get() == this;
-}
-
 void SBIconListView::registerMethods(objc::Class* cls)
 {
     cls->addMethod(sel::layoutSubviews, [](objc::Object* self, SEL) {

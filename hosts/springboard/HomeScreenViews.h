@@ -13,7 +13,8 @@
 #include <string>
 
 // One application's icon with its name below; a tap on it opens the application.
-// Its taps are its own: recognizers of the views around it never see them.
+// Its own tap recognizer takes its taps, so recognizers of the views around it
+// (a double tap on the page) never recognize them.
 class SBIconView : public UIView {
     NV_OBJC_CLASS(SBIconView, UIView)
 public:
@@ -23,8 +24,6 @@ public:
     void configure(const nv::shell::HomeApplication& application, bool labelHidden);
     const std::string& bundleIdentifier() const { return m_bundleIdentifier; }
     const std::shared_ptr<UILabel>& label() const { return m_label; }
-
-    bool gestureRecognizerShouldBegin(const UIGestureRecognizer& recognizer) const override;
 
 private:
     std::string m_bundleIdentifier;
