@@ -19,11 +19,11 @@ TEST(DeviceScenario, PlaysCommandsAndExpectationsAndStopsAtTheFirstUnmetOneWithA
 
     const auto passing = device.root() / "unlock.scenario";
     std::ofstream(passing) << "# unlock and open the messaging app\n"
-                              "expect-text 锁定屏幕\n"
+                              "expect-text 向上轻扫以解锁\n"
                               "unlock\n"
                               "open com.tencent.xin\n"
                               "wait 0.5\n"
-                              "expect-no-text 锁定屏幕\n"
+                              "expect-no-text 向上轻扫以解锁\n"
                               "expect-text \"微信\"\n"
                               "expect-pixel 20 20 251,251,251\n"
                               "control-center open\n"

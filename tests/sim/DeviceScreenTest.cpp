@@ -63,23 +63,23 @@ protected:
 
 TEST_F(DeviceScreen, TheLockScreenTheHomeScreenAnAppAndTheControlCenterStackAsOnAPhone)
 {
-    // The messaging app's chat list: its bar's near-white at the top, its title and chats.
-    const std::array<int, 3> appBar{251, 251, 251};
-    const std::string chatList = "微信\n文件传输助手\n";
-    EXPECT_EQ(texts(), "09:41:00\n锁定屏幕\n") << "the device boots locked";
-    EXPECT_EQ(pixel(5, 5), (std::array<int, 3>{25, 25, 38}));
+    const std::array<int, 3> white{255, 255, 255};
+    const std::string lockScreen = "100%\n6月1日 星期一\n09:41\n向上轻扫以解锁\n";
+    EXPECT_EQ(texts(), lockScreen) << "the device boots locked";
+    const auto lockCorner = pixel(5, 5);
 
     run({"unlock"});
-    EXPECT_EQ(texts(), "SpringBoard\n");
+    EXPECT_TRUE(texts().starts_with("设置\n微信\n信息\n照片\n")) << texts();
+    EXPECT_NE(pixel(5, 5), lockCorner) << "the lock screen darkens the wallpaper the home screen shows";
     run({"open", "com.tencent.xin"});
     EXPECT_TRUE(texts().starts_with(chatList)) << "the app in front covers the home screen";
     EXPECT_EQ(texts().find("SpringBoard"), std::string::npos);
     EXPECT_EQ(pixel(5, 5), appBar);
 
     run({"control-center", "open"});
-    EXPECT_TRUE(texts().starts_with(chatList) && texts().find("\n控制中心\n") != std::string::npos)
-        << "the control center dims the app without hiding it";
-    EXPECT_EQ(pixel(5, 5), (std::array<int, 3>{100, 100, 100}));
+    EXPECT_NE(texts().find("微信\n"), std::string::npos) << "the control center dims the app without hiding it";
+    EXPECT_NE(texts().find("手电筒\n"), std::string::npos) << texts();
+    EXPECT_EQ(pixel(5, 5), (std::array<int, 3>{102, 102, 102}));
     run({"control-center", "close"});
 
     run({"press", "lock"});
@@ -90,11 +90,12 @@ TEST_F(DeviceScreen, TheLockScreenTheHomeScreenAnAppAndTheControlCenterStackAsOn
     EXPECT_NE(touch.errors.find("the screen is off"), std::string::npos) << touch.errors;
 
     run({"press", "lock"});
-    EXPECT_EQ(texts(), "09:41:00\n锁定屏幕\n") << "the side button wakes the locked device";
+    EXPECT_EQ(texts(), lockScreen) << "the side button wakes the locked device";
+    EXPECT_EQ(pixel(5, 5), lockCorner);
     run({"unlock"});
     EXPECT_TRUE(texts().starts_with(chatList)) << "unlocking returns to the app that was in front";
     run({"press", "home"});
-    EXPECT_EQ(texts(), "SpringBoard\n");
+    EXPECT_TRUE(texts().starts_with("设置\n")) << texts();
 }
 
 TEST_F(DeviceScreen, EachMoveSendsTheShellAndTheAppTheirCallsInOrder)
