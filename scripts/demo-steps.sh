@@ -91,33 +91,40 @@ rm -rf "$out_dir/screens"
 echo "\$ nivoractl demo $out_dir/screens"
 "$ctl" demo "$out_dir/screens"
 
-# The Settings app and the messaging app on a booted device, driven as a person
-# would on the virtual clock: a screenshot of each screen they reach.
-apps_device="$out_dir/apps-device"
-apps_screens="$out_dir/app-screens"
-rm -rf "$apps_device" "$apps_screens"
-mkdir -p "$apps_device" "$apps_screens"
-app() {
-  echo "\$ nivoractl --root $apps_device device $*"
-  "$ctl" --root "$apps_device" device "$@"
+# The phone: a fresh device on the virtual clock with the shell's screens, a banner
+# and a call, each saved as a screenshot at the device's scale.
+phone="$out_dir/phone"
+shots="$out_dir/phone-screens"
+rm -rf "$phone" "$shots"
+mkdir -p "$phone" "$shots"
+shot() {
+  "$ctl" --root "$phone" device screenshot "$shots/$1.png"
+  echo "  $shots/$1.png"
 }
-trap '"$ctl" --root "$apps_device" device stop >/dev/null 2>&1 || true' EXIT
+on_phone() {
+  echo "\$ nivoractl --root $phone device $*"
+  "$ctl" --root "$phone" device "$@"
+}
 echo
-app boot --clock virtual
-app unlock
-app open com.apple.Preferences
-app screenshot "$apps_screens/settings.png"
-app tap-text 通用
-app wait 1
-app screenshot "$apps_screens/settings-general.png"
-app texts
-app press home
-app open com.tencent.xin
-app screenshot "$apps_screens/wechat-chats.png"
-app texts
-app tap-text 我
-app wait 1
-app screenshot "$apps_screens/wechat-me.png"
-app stop
-trap - EXIT
-echo "Screens of the two apps: $apps_screens"
+on_phone boot --clock virtual
+shot lock-screen
+on_phone unlock
+shot home-screen
+on_phone control-center open
+shot control-center
+on_phone control-center close
+on_phone power wireless
+on_phone battery 42
+on_phone banner com.apple.shortcuts "自动化已运行"
+shot banner
+on_phone wait 5
+on_phone call incoming "+86 (138) 0013-8000"
+shot call-incoming
+on_phone call connect
+shot call-connected
+on_phone call hangup
+on_phone press lock
+on_phone press lock
+shot lock-screen-charging
+on_phone stop
+echo "Screens of the phone: $shots"

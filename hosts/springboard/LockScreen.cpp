@@ -47,7 +47,7 @@ void buildFooterContent(UIView* view)
     const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
     const CGFloat height = UIScreen::mainScreen()->bounds().size.height;
     LockViews& views = lockViews();
-    views.battery = makeLabel(CGRectMake(width - 110, 14, 90, 20), UIFont::boldSystemFontOfSize(15), NSTextAlignment::Right);
+    views.battery = makeLabel(CGRectMake(width - 180, 14, 160, 20), UIFont::boldSystemFontOfSize(15), NSTextAlignment::Right);
     view->addSubview(views.battery);
     auto date = makeLabel(CGRectMake(0, 120, width, 28), UIFont::systemFontOfSize(21), NSTextAlignment::Center);
     date->setText(kDateText);

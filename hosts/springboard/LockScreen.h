@@ -16,7 +16,7 @@ void showLockScreen();
 void hideLockScreen();
 // One layout pass of the footer's view (the screen came on).
 void layOutLockScreen();
-// The battery as the lock screen's status shows it: "85%", with a bolt while charging.
+// The battery as the lock screen's status shows it: "85%", "充电中 85%" while charging.
 void showBatteryOnLockScreen(const std::string& text);
 
 // The lock screen's clock: 09:41 when the device boots, then the device's time.

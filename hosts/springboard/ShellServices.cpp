@@ -19,7 +19,7 @@ void SBUIController::registerMethods(objc::Class* cls)
         if (const auto* capacity = controller->m_battery.find(nv::device::kBatteryCurrentCapacityKey); capacity && capacity->integer())
             text = std::to_string(*capacity->integer()) + "%";
         if (controller->m_battery.contains(nv::device::kBatteryAdapterDetailsKey))
-            text = "⚡ " + text;
+            text = "充电中 " + text;
         nv::shell::showBatteryOnLockScreen(text);
     });
 }

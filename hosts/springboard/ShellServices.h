@@ -15,7 +15,7 @@ private:
 };
 
 // Takes the battery-information dictionary at every change of the battery and shows
-// the level (with a bolt while a charger is connected) on the lock screen.
+// the level ("充电中" before it while a charger is connected) on the lock screen.
 class SBUIController : public NSObject {
     NV_OBJC_CLASS(SBUIController, NSObject)
 public:

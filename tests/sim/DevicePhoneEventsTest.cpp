@@ -124,9 +124,9 @@ TEST_F(DevicePhone, ACallCoversTheAppInFrontAndGivesItBackWhenItEnds)
 TEST_F(DevicePhone, ChargerBatteryBannerWallpaperAndRingtonePicker)
 {
     run({"power", "wireless"});
-    EXPECT_TRUE(shows("⚡ 100%")) << texts();
+    EXPECT_TRUE(shows("充电中 100%")) << texts();
     run({"battery", "42"});
-    EXPECT_TRUE(shows("⚡ 42%")) << texts();
+    EXPECT_TRUE(shows("充电中 42%")) << texts();
     run({"power", "unplugged"});
     EXPECT_TRUE(shows("42%")) << texts();
     refused({"battery", "101"}, "battery 101: expected a whole percentage from 0 to 100");
