@@ -3,9 +3,11 @@
 
 #include "tests/hosts/ShellHostFixture.h"
 
+#include "hosts/springboard/ShellSelectors.h"
 #include "platform/device/Battery.h"
 #include "platform/device/control/DeviceEvents.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/UIApplication.h"
 
 #include <functional>
 
@@ -136,6 +138,11 @@ TEST_F(ShellHost, EveryEventCausesItsCallsInOrder)
          {wallpaperMethod + "30x20 variants=3", "SBFWallpaperConfiguration setWallpaperImage: 30x20"}},
         {"wallpaper none", deliver(event::kWallpaper, {""}),
          {wallpaperMethod + "nil variants=3", "SBFWallpaperConfiguration setWallpaperImage: nil"}},
+        // Outside a device the shell locks by itself, as the device would have it.
+        {"lock button pressed from code",
+         [] { objc::send(UIApplication::sharedApplication(), sel::_simulateLockButtonPress); },
+         {"(background) SBScreenTimeTrackingController _queue_setScreenOn:withContext: NO", kLockAppears[0], kLockAppears[1],
+          kLockAppears[2], "SpringBoard isShowingHomescreen -> NO"}},
     };
     recorder().take();
     for (const Row& row : rows) {

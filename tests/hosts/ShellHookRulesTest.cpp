@@ -183,5 +183,35 @@ TEST_F(ShellHost, IconPagesLeaveTheirEmptySpaceToRecognizersAddedOnThemAndIconsK
     list->removeGestureRecognizer(recognizer.get());
 }
 
+TEST_F(ShellHost, ABannerViewHiddenForOneBannerIsShownAgainForTheNext)
+{
+    static std::shared_ptr<UIViewController> presented;
+    static objc::IMP previous;
+    // As an extension that hides banners of one application does: it hides the view
+    // and lets the host present it.
+    ASSERT_TRUE(MSHookMessageEx(
+        objc_getClass("SBNotificationBannerDestination"), sel::_presentNotificationViewController_modal_forRequest_completion,
+        [](objc::Object* self, SEL, std::shared_ptr<UIViewController> controller, bool modal, id request,
+           std::function<void()> completion) {
+            presented = controller;
+            if (objc::send(objc::send(request, sel::content), sel::header) == "快捷指令")
+                controller->view()->setHidden(true);
+            else
+                objc::call(previous, self, sel::_presentNotificationViewController_modal_forRequest_completion, controller,
+                           modal, request, completion);
+        },
+        &previous));
+    ASSERT_TRUE(nv::device::control::deliverDeviceEvent(event::kBanner, {"com.apple.shortcuts", "快捷指令", "运行"}));
+    ASSERT_TRUE(presented);
+    EXPECT_TRUE(presented->view()->isHidden());
+    const auto firstView = presented->view();
+    ASSERT_TRUE(nv::device::control::deliverDeviceEvent(event::kBanner, {"com.apple.MobileSMS", "信息", "你好"}));
+    EXPECT_EQ(presented->view(), firstView) << "one view for every banner";
+    EXPECT_FALSE(presented->view()->isHidden());
+    EXPECT_FALSE(presented->view()->window()->isHidden());
+    settle(5);
+    EXPECT_TRUE(presented->view()->window()->isHidden()) << "dismissed after a few seconds";
+}
+
 } // namespace
 } // namespace nv::test
