@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <cstdint>
 #include <sstream>
 
@@ -87,7 +89,12 @@ protected:
 TEST_F(DevicePhone, ACallCoversTheAppInFrontAndGivesItBackWhenItEnds)
 {
     run({"unlock"});
-    run({"open", "com.tencent.xin"});
+    // A tap on an icon asks the device to open its application, which then launches.
+    run({"tap-text", "微信"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (texts() != "微信\n" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(texts(), "微信\n") << "the messaging app opened from its icon";
     size_t from = device.systemLog().size();
     run({"call", "incoming", "+86 (138) 0013-8000"});
     EXPECT_TRUE(shows("+86 (138) 0013-8000") && shows("来电") && shows("接听")) << texts();
