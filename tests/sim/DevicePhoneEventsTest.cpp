@@ -65,7 +65,8 @@ protected:
     void matchesGolden(const std::string& name)
     {
         cairo_surface_t* image = screenshot(name);
-        auto compared = nv::golden::compareWithReference(image, "tests/sim/golden", name);
+        // Strict: a changed word on the screen is a few hundred pixels of a third of a million.
+        auto compared = nv::golden::compareWithReference(image, "tests/sim/golden", name, {24, 0.0002});
         cairo_surface_destroy(image);
         EXPECT_TRUE(compared) << name << ": " << (compared ? "" : compared.error().message);
     }
