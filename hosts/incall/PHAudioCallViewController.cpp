@@ -1,5 +1,8 @@
 #include "hosts/incall/PHAudioCallViewController.h"
 
+#include "platform/device/control/DeviceRequests.h"
+#include "platform/system/SystemLog.h"
+#include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIVisualEffectView.h"
@@ -44,8 +47,10 @@ std::shared_ptr<UILabel> makeLabel(const CGRect& frame, const UIFont& font)
     return label;
 }
 
-// A round button with its title below.
-std::shared_ptr<UIView> roundButton(CGFloat x, CGFloat y, UIColor color, const std::string& title)
+// A round button with its title below; a tap on it asks the device for the call's
+// next step ("connect", "hangup"), when it has one.
+std::shared_ptr<UIView> roundButton(CGFloat x, CGFloat y, UIColor color, const std::string& title,
+                                    const std::string& step = "")
 {
     auto holder = UIView::create(CGRectMake(x, y, kButton + 20, kButton + 26));
     auto circle = UIView::create(CGRectMake(10, 0, kButton, kButton));
@@ -54,6 +59,14 @@ std::shared_ptr<UIView> roundButton(CGFloat x, CGFloat y, UIColor color, const s
     holder->addSubview(circle);
     holder->addSubview(makeLabel(CGRectMake(0, kButton + 6, kButton + 20, 18), UIFont::systemFontOfSize(13)));
     std::static_pointer_cast<UILabel>(holder->subviews().back())->setText(title);
+    if (!step.empty()) {
+        auto tap = objc::make<UITapGestureRecognizer>();
+        tap->addAction([step](UIGestureRecognizer&) {
+            if (auto asked = nv::device::control::askDevice("Call", {step, ""}); !asked)
+                nv::syslog::write("call screen: " + asked.error().message);
+        });
+        holder->addGestureRecognizer(tap);
+    }
     return holder;
 }
 
@@ -128,8 +141,8 @@ void PHAudioCallViewController::buildCallInterface()
     root->addSubview(m_status);
 
     m_answerButtons = UIView::create(CGRectMake(0, height - 220, width, 110));
-    m_answerButtons->addSubview(roundButton(42, 0, UIColor::colorWithRed(1, 0.23, 0.19, 1), "拒绝"));
-    m_answerButtons->addSubview(roundButton(width - 42 - kButton - 20, 0, UIColor::colorWithRed(0.2, 0.78, 0.35, 1), "接听"));
+    m_answerButtons->addSubview(roundButton(42, 0, UIColor::colorWithRed(1, 0.23, 0.19, 1), "拒绝", "hangup"));
+    m_answerButtons->addSubview(roundButton(width - 42 - kButton - 20, 0, UIColor::colorWithRed(0.2, 0.78, 0.35, 1), "接听", "connect"));
     root->addSubview(m_answerButtons);
 
     m_callButtons = UIView::create(CGRectMake(0, height - 470, width, 400));
@@ -138,7 +151,7 @@ void PHAudioCallViewController::buildCallInterface()
     const CGFloat pitch = (width - 3 * (kButton + 20)) / 4;
     for (int i = 0; i < 6; ++i)
         m_callButtons->addSubview(roundButton(pitch + (i % 3) * (kButton + 20 + pitch), (i / 3) * 120.0, key, titles[i]));
-    m_callButtons->addSubview(roundButton((width - kButton - 20) / 2, 250, UIColor::colorWithRed(1, 0.23, 0.19, 1), "结束"));
+    m_callButtons->addSubview(roundButton((width - kButton - 20) / 2, 250, UIColor::colorWithRed(1, 0.23, 0.19, 1), "结束", "hangup"));
     root->addSubview(m_callButtons);
     showState();
 }

@@ -43,7 +43,7 @@ void SBIconView::configure(const nv::shell::HomeApplication& application, bool l
         addSubview(m_label);
         auto tap = objc::make<UITapGestureRecognizer>();
         tap->addAction([this](UIGestureRecognizer&) {
-            if (auto asked = nv::device::control::askDevice("Open", m_bundleIdentifier); !asked)
+            if (auto asked = nv::device::control::askDevice("Open", {m_bundleIdentifier}); !asked)
                 nv::syslog::write("icon " + m_bundleIdentifier + ": " + asked.error().message);
         });
         addGestureRecognizer(tap);

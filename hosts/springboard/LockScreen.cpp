@@ -2,9 +2,12 @@
 
 #include "hosts/springboard/Shell.h"
 #include "hosts/springboard/Wallpaper.h"
+#include "platform/device/control/DeviceRequests.h"
 #include "platform/device/control/ProcessClock.h"
 #include "platform/dispatch/NSTimer.h"
 #include "platform/objc/Runtime.h"
+#include "platform/system/SystemLog.h"
+#include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIViewController.h"
@@ -19,6 +22,7 @@ namespace {
 constexpr UIWindowLevel kLockScreenLevel = UIWindowLevelStatusBar;
 constexpr long kMinutesAtBoot = 9 * 60 + 41;
 constexpr const char* kDateText = "6月1日 星期一";
+constexpr CGFloat kUnlockDistance = 100;
 
 struct LockViews {
     std::shared_ptr<UILabel> clock;
@@ -58,6 +62,16 @@ void buildFooterContent(UIView* view)
     auto hint = makeLabel(CGRectMake(0, height - 70, width, 22), UIFont::systemFontOfSize(15), NSTextAlignment::Center);
     hint->setText("向上轻扫以解锁");
     view->addSubview(hint);
+    // A swipe up asks the device to unlock; it tells every process.
+    auto swipe = objc::make<UIPanGestureRecognizer>();
+    swipe->addAction([](UIGestureRecognizer& recognizer) {
+        auto& pan = static_cast<UIPanGestureRecognizer&>(recognizer);
+        if (pan.state() != UIGestureRecognizerState::Ended || pan.translationInView(nullptr).y > -kUnlockDistance)
+            return;
+        if (auto asked = nv::device::control::askDevice("Unlock"); !asked)
+            nv::syslog::write("lock screen: " + asked.error().message);
+    });
+    view->addGestureRecognizer(swipe);
 }
 
 } // namespace

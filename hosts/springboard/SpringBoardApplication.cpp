@@ -43,7 +43,7 @@ void registerApplicationClass()
     cls->addMethod(sel::_simulateLockButtonPress, [](objc::Object*, SEL) {
         // The device owns what is in front: it locks and tells every process. Without
         // a device (a test process) the shell locks by itself.
-        if (auto asked = nv::device::control::askDevice("Press", "lock"); !asked) {
+        if (auto asked = nv::device::control::askDevice("Press", {"lock"}); !asked) {
             nv::syslog::write("lock button: " + asked.error().message + "; locking here");
             (void)nv::device::control::deliverDeviceEvent(nv::device::control::event::kLock, {});
         }

@@ -89,7 +89,8 @@ protected:
 
 TEST_F(DevicePhone, ACallCoversTheAppInFrontAndGivesItBackWhenItEnds)
 {
-    run({"unlock"});
+    run({"swipe", "up"});
+    ASSERT_TRUE(texts().starts_with("设置\n")) << "a swipe up unlocks: " << texts();
     // A tap on an icon asks the device to open its application, which then launches.
     run({"tap-text", "微信"});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -105,8 +106,8 @@ TEST_F(DevicePhone, ACallCoversTheAppInFrontAndGivesItBackWhenItEnds)
     EXPECT_EQ(eventsOf("SpringBoard", from), "call begin +86 (138) 0013-8000 incoming\n");
     refused({"call", "outgoing", "10086"}, "a call with +86 (138) 0013-8000 is in progress");
 
-    run({"call", "connect"});
-    EXPECT_TRUE(shows("00:00") && shows("静音")) << texts();
+    run({"tap-text", "接听"});
+    EXPECT_TRUE(shows("00:00") && shows("静音")) << "answered on the call screen: " << texts();
     run({"call", "hold"});
     EXPECT_TRUE(shows("保持")) << texts();
     from = device.systemLog().size();
@@ -121,6 +122,11 @@ TEST_F(DevicePhone, ACallCoversTheAppInFrontAndGivesItBackWhenItEnds)
     EXPECT_TRUE(shows("10086") && shows("正在呼叫…")) << texts();
     run({"call", "alerting"});
     EXPECT_TRUE(shows("正在响铃…")) << texts();
+    from = device.systemLog().size();
+    run({"tap-text", "结束"});
+    EXPECT_TRUE(texts().starts_with("设置\n")) << texts();
+    EXPECT_EQ(eventsOf("InCallService", from), "call hangup\n");
+    run({"call", "incoming", "10010"});
     run({"call", "hangup"});
     EXPECT_TRUE(texts().starts_with("设置\n")) << texts();
 
