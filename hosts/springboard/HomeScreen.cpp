@@ -59,6 +59,7 @@ void registerHomeScreenClasses()
     SBIconListView::objcClass();
     SBDockView::objcClass();
     SBIconListPageControl::objcClass();
+    SBIconScrollView::objcClass();
 }
 
 void buildHomeScreen()
@@ -89,8 +90,9 @@ void buildHomeScreen()
     if (dots)
         home->addSubview(dots);
 
-    auto pagesView = UIView::create<UIScrollView>(CGRectMake(0, 0, width, dockTop - 40));
+    auto pagesView = UIView::create<SBIconScrollView>(CGRectMake(0, 0, width, dockTop - 40));
     pagesView->setClipsToBounds(true);
+    pagesView->setDelegate(pagesView);
     const auto pages = homePages();
     pagesView->setContentSize({width * static_cast<CGFloat>(pages.size()), dockTop - 40});
     std::vector<std::shared_ptr<SBIconListView>> lists;
@@ -103,6 +105,7 @@ void buildHomeScreen()
     if (dots) {
         home->insertSubviewBelowSubview(pagesView, dots.get());
         dots->setNumberOfPages(static_cast<long>(pages.size()));
+        pagesView->setPageControl(dots);
     } else {
         home->addSubview(pagesView);
     }

@@ -9,6 +9,7 @@
 #include "platform/ui/UIVisualEffectView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -127,6 +128,29 @@ void SBDockView::setApplications(std::span<const nv::shell::HomeApplication> app
         addSubview(m_icons.back());
     }
     setNeedsLayout();
+}
+
+void SBIconScrollView::registerMethods(objc::Class* cls)
+{
+    cls->addMethod(sel::scrollViewDidEndDragging_willDecelerate, [](objc::Object* self, SEL, UIScrollView*, bool) {
+        static_cast<SBIconScrollView*>(self)->settleOnPage();
+    });
+}
+
+long SBIconScrollView::currentPage() const
+{
+    const CGFloat width = bounds().size.width;
+    const long pages = width > 0 ? static_cast<long>(std::lround(contentSize().width / width)) : 1;
+    const long page = width > 0 ? static_cast<long>(std::lround(contentOffset().x / width)) : 0;
+    return std::clamp(page, 0L, std::max(0L, pages - 1));
+}
+
+void SBIconScrollView::settleOnPage()
+{
+    const long page = currentPage();
+    setContentOffset({bounds().size.width * static_cast<CGFloat>(page), 0}, true);
+    if (auto control = m_pageControl.lock())
+        control->setCurrentPage(page);
 }
 
 void SBIconListPageControl::drawLayerContents(cairo_t* cr, const CGRect& bounds) const

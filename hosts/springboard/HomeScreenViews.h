@@ -7,10 +7,13 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIView.h"
+#include "platform/ui/scrolling/UIScrollView.h"
 
 #include <memory>
 #include <span>
 #include <string>
+
+class SBIconListPageControl;
 
 // One application's icon with its name below; a tap on it opens the application.
 // Its own tap recognizer takes its taps, so recognizers of the views around it
@@ -63,6 +66,21 @@ public:
 private:
     std::shared_ptr<UIView> m_backgroundView;
     std::vector<std::shared_ptr<SBIconView>> m_icons;
+};
+
+// The icon pages side by side: a drag that ends settles on the nearest page, and the
+// page dots follow.
+class SBIconScrollView : public UIScrollView {
+    NV_OBJC_CLASS(SBIconScrollView, UIScrollView)
+public:
+    static void registerMethods(objc::Class* cls);
+
+    void setPageControl(std::shared_ptr<SBIconListPageControl> control) { m_pageControl = control; }
+    long currentPage() const;
+
+private:
+    void settleOnPage();
+    std::weak_ptr<SBIconListPageControl> m_pageControl;
 };
 
 // The page dots: one dot a page, the current one brighter. It has no layout of its
