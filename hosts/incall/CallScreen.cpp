@@ -31,7 +31,9 @@ struct CallScreen {
 
 CallScreen& screen()
 {
-    static CallScreen state;
+    // Never destroyed: its windows live as long as the process, and the platform's
+    // registries of windows are gone by the time static objects are destroyed.
+    static CallScreen& state = *new CallScreen;
     return state;
 }
 

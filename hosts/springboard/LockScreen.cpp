@@ -33,7 +33,7 @@ struct LockViews {
 
 LockViews& lockViews()
 {
-    static LockViews views;
+    static LockViews& views = *new LockViews; // lives as long as the process, as the shell's state
     return views;
 }
 

@@ -5,7 +5,6 @@
 
 #include "platform/objc/Object.h"
 
-#include <functional>
 #include <memory>
 
 class UIViewController;
@@ -40,8 +39,10 @@ Shell& shell();
 // The home screen is in front: unlocked, no application, no call screen over it.
 bool homeScreenInFront();
 
-// Registers the shell's classes with the runtime (before extensions load).
+// Registers the shell's classes with the runtime (before extensions load); the
+// application class SpringBoard is one of them.
 void registerShellClasses();
+void registerApplicationClass();
 
 // Builds and shows the shell's screens, in the order the shell's launch promises
 // (after the launch method has returned).

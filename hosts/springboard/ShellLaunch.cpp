@@ -14,8 +14,6 @@
 
 namespace nv::shell {
 
-void registerApplicationClass();
-
 void registerShellClasses()
 {
     registerApplicationClass();

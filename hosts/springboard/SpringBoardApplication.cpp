@@ -14,7 +14,9 @@ namespace nv::shell {
 
 Shell& shell()
 {
-    static Shell state;
+    // Never destroyed: its views live as long as the process, and the platform's
+    // registries of windows are gone by the time static objects are destroyed.
+    static Shell& state = *new Shell;
     return state;
 }
 
