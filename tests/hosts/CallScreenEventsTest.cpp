@@ -2,6 +2,7 @@
 // extension hooked into its methods sees them, and the ringtone picker.
 
 #include "tests/hosts/recording/CallRecorder.h"
+#include "tests/support/DeviceFolder.h"
 #include "tests/support/VirtualTime.h"
 
 #include "hosts/incall/CallScreen.h"
@@ -26,6 +27,7 @@ class CallScreenHost : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        s_folder = std::make_unique<DeviceFolder>();
         s_time = std::make_unique<VirtualTime>();
         nv::incall::registerCallScreenClasses();
         CallRecorder& r = recorder();
@@ -45,7 +47,11 @@ protected:
         s_time->runFor(std::chrono::milliseconds(10));
         r.take();
     }
-    static void TearDownTestSuite() { s_time.reset(); }
+    static void TearDownTestSuite()
+    {
+        s_time.reset();
+        s_folder.reset();
+    }
 
     static CallRecorder& recorder()
     {
@@ -54,6 +60,7 @@ protected:
     }
     static void settle() { s_time->runFor(std::chrono::milliseconds(10)); }
 
+    static inline std::unique_ptr<DeviceFolder> s_folder; // the process's system log goes there
     static inline std::unique_ptr<VirtualTime> s_time;
 };
 

@@ -1,15 +1,14 @@
 #include "tests/hosts/ShellHostFixture.h"
 
+#include "tests/support/DeviceFolder.h"
+
 #include "hosts/common/TUProxyCall.h"
 #include "hosts/springboard/Shell.h"
 #include "hosts/springboard/ShellSelectors.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/system/DeviceFileSystem.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIViewController.h"
-
-#include <unistd.h>
 
 #include <memory>
 
@@ -17,8 +16,8 @@ namespace nv::test {
 namespace {
 
 struct Suite {
+    std::unique_ptr<DeviceFolder> folder;
     std::unique_ptr<VirtualTime> time;
-    std::filesystem::path root;
     std::vector<std::string> launchCalls;
     bool pageControlAddedAtOnce = false;
 };
@@ -128,10 +127,7 @@ void watchPageControl()
 void ShellHost::SetUpTestSuite()
 {
     Suite& s = suite();
-    s.root = std::filesystem::temp_directory_path() / ("nv-shell-host-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(s.root);
-    std::filesystem::create_directories(s.root);
-    devicefs::setRoot(s.root);
+    s.folder = std::make_unique<DeviceFolder>();
     s.time = std::make_unique<VirtualTime>();
 
     nv::shell::registerShellClasses();
@@ -146,7 +142,7 @@ void ShellHost::SetUpTestSuite()
 
 void ShellHost::TearDownTestSuite()
 {
-    std::filesystem::remove_all(suite().root);
+    suite().folder.reset();
 }
 
 void ShellHost::settle(double seconds)
@@ -166,7 +162,7 @@ VirtualTime& ShellHost::time()
 
 const std::filesystem::path& ShellHost::root()
 {
-    return suite().root;
+    return suite().folder->root();
 }
 
 bool ShellHost::pageControlAddedAtOnce()

@@ -2,11 +2,14 @@
 
 #include "platform/foundation/PropertyListFile.h"
 
+#include <cairo.h>
+
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -69,6 +72,46 @@ ProcessResult TestDevice::nivoractl(std::vector<std::string> arguments) const
 {
     arguments.insert(arguments.begin(), {NIVORACTL_PATH, "--root", m_root.string()});
     return runProcess(arguments);
+}
+
+::testing::AssertionResult TestDevice::run(std::vector<std::string> arguments) const
+{
+    arguments.insert(arguments.begin(), "device");
+    auto result = nivoractl(arguments);
+    if (result.exitCode == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "device " << arguments[1] << ": exit status " << result.exitCode << ": "
+                                         << result.errors;
+}
+
+std::string TestDevice::texts() const
+{
+    return nivoractl({"device", "texts"}).output;
+}
+
+std::array<int, 3> TestDevice::pixel(int x, int y) const
+{
+    const std::string file = (m_root / "pixel.png").string();
+    if (nivoractl({"device", "screenshot", file, "--scale", "1"}).exitCode != 0)
+        return {-1, -1, -1};
+    cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+    const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+    const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
+    cairo_surface_destroy(image);
+    return {static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff), static_cast<int>(argb & 0xff)};
+}
+
+std::string TestDevice::eventsOf(const std::string& process, size_t from) const
+{
+    std::istringstream log(systemLog().substr(from));
+    std::string line;
+    std::string events;
+    while (std::getline(log, line)) {
+        auto at = line.find("]: device event: ");
+        if (line.starts_with(process + "[") && at != std::string::npos)
+            events += line.substr(at + 17) + "\n";
+    }
+    return events;
 }
 
 void TestDevice::installExtension(const std::string& name, const fs::path& library,

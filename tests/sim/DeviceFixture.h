@@ -9,6 +9,9 @@
 
 #include <sys/types.h>
 
+#include <gtest/gtest.h>
+
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +30,16 @@ public:
 
     // nivoractl --root ROOT ARGUMENTS...
     ProcessResult nivoractl(std::vector<std::string> arguments) const;
+    // nivoractl --root ROOT device ARGUMENTS..., and whether it succeeded (with its
+    // error output when not): ASSERT_TRUE(device.run({"unlock"})).
+    ::testing::AssertionResult run(std::vector<std::string> arguments) const;
+    // What the screen shows: its texts, top to bottom, one a line; the colour of one
+    // of its points (a screenshot at scale 1).
+    std::string texts() const;
+    std::array<int, 3> pixel(int x, int y) const;
+    // The device events a process logged after `from` characters of the system log,
+    // one "name arguments" a line.
+    std::string eventsOf(const std::string& process, size_t from) const;
     // Makes this device the process's device root (for reading its records).
     void select() const { devicefs::setRoot(m_root); }
 

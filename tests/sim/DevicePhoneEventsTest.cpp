@@ -11,8 +11,6 @@
 #include <array>
 #include <chrono>
 #include <thread>
-#include <cstdint>
-#include <sstream>
 
 namespace {
 
@@ -26,13 +24,6 @@ protected:
         ASSERT_EQ(boot.exitCode, 0) << boot.errors;
     }
 
-    void run(std::vector<std::string> command)
-    {
-        command.insert(command.begin(), "device");
-        auto result = device.nivoractl(command);
-        ASSERT_EQ(result.exitCode, 0) << command[1] << ": " << result.errors;
-    }
-
     // Bad input: exit status 2 and one line on stderr holding `message`.
     void refused(std::vector<std::string> command, const std::string& message)
     {
@@ -43,45 +34,17 @@ protected:
         EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
     }
 
-    std::string texts() { return device.nivoractl({"device", "texts"}).output; }
-    bool shows(const std::string& text) { return texts().find(text + "\n") != std::string::npos; }
-
-    cairo_surface_t* screenshot(const std::string& name)
-    {
-        const std::string file = (device.root() / (name + ".png")).string();
-        run({"screenshot", file, "--scale", "1"});
-        return cairo_image_surface_create_from_png(file.c_str());
-    }
-
-    std::array<int, 3> pixel(int x, int y)
-    {
-        cairo_surface_t* image = screenshot("pixel");
-        const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
-        const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
-        cairo_surface_destroy(image);
-        return {static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff), static_cast<int>(argb & 0xff)};
-    }
+    bool shows(const std::string& text) { return device.texts().find(text + "\n") != std::string::npos; }
 
     void matchesGolden(const std::string& name)
     {
-        cairo_surface_t* image = screenshot(name);
+        const std::string file = (device.root() / (name + ".png")).string();
+        ASSERT_TRUE(device.run({"screenshot", file, "--scale", "1"}));
+        cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
         // Strict: a changed word on the screen is a few hundred pixels of a third of a million.
         auto compared = nv::golden::compareWithReference(image, "tests/sim/golden", name, {24, 0.0002});
         cairo_surface_destroy(image);
         EXPECT_TRUE(compared) << name << ": " << (compared ? "" : compared.error().message);
-    }
-
-    std::string eventsOf(const std::string& process, size_t from)
-    {
-        std::istringstream log(device.systemLog().substr(from));
-        std::string line;
-        std::string events;
-        while (std::getline(log, line)) {
-            auto at = line.find("]: device event: ");
-            if (line.starts_with(process + "[") && at != std::string::npos)
-                events += line.substr(at + 17) + "\n";
-        }
-        return events;
     }
 
     TestDevice device;
@@ -89,46 +52,46 @@ protected:
 
 TEST_F(DevicePhone, ACallCoversTheAppInFrontAndGivesItBackWhenItEnds)
 {
-    run({"swipe", "up"});
-    ASSERT_TRUE(texts().starts_with("设置\n")) << "a swipe up unlocks: " << texts();
+    ASSERT_TRUE(device.run({"swipe", "up"}));
+    ASSERT_TRUE(device.texts().starts_with("设置\n")) << "a swipe up unlocks: " << device.texts();
     // A tap on an icon asks the device to open its application, which then launches.
-    run({"tap-text", "微信"});
+    ASSERT_TRUE(device.run({"tap-text", "微信"}));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (texts() != "微信\n" && std::chrono::steady_clock::now() < deadline)
+    while (device.texts() != "微信\n" && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(texts(), "微信\n") << "the messaging app opened from its icon";
+    ASSERT_EQ(device.texts(), "微信\n") << "the messaging app opened from its icon";
     size_t from = device.systemLog().size();
-    run({"call", "incoming", "+86 (138) 0013-8000"});
-    EXPECT_TRUE(shows("+86 (138) 0013-8000") && shows("来电") && shows("接听")) << texts();
+    ASSERT_TRUE(device.run({"call", "incoming", "+86 (138) 0013-8000"}));
+    EXPECT_TRUE(shows("+86 (138) 0013-8000") && shows("来电") && shows("接听")) << device.texts();
     EXPECT_FALSE(shows("微信")) << "the call screen covers the app";
-    EXPECT_EQ(eventsOf("WeChat", from), "resignActive\n");
-    EXPECT_EQ(eventsOf("InCallService", from), "call incoming +86 (138) 0013-8000\n");
-    EXPECT_EQ(eventsOf("SpringBoard", from), "call begin +86 (138) 0013-8000 incoming\n");
+    EXPECT_EQ(device.eventsOf("WeChat", from), "resignActive\n");
+    EXPECT_EQ(device.eventsOf("InCallService", from), "call incoming +86 (138) 0013-8000\n");
+    EXPECT_EQ(device.eventsOf("SpringBoard", from), "call begin +86 (138) 0013-8000 incoming\n");
     refused({"call", "outgoing", "10086"}, "a call with +86 (138) 0013-8000 is in progress");
 
-    run({"tap-text", "接听"});
-    EXPECT_TRUE(shows("00:00") && shows("静音")) << "answered on the call screen: " << texts();
-    run({"call", "hold"});
-    EXPECT_TRUE(shows("保持")) << texts();
+    ASSERT_TRUE(device.run({"tap-text", "接听"}));
+    EXPECT_TRUE(shows("00:00") && shows("静音")) << "answered on the call screen: " << device.texts();
+    ASSERT_TRUE(device.run({"call", "hold"}));
+    EXPECT_TRUE(shows("保持")) << device.texts();
     from = device.systemLog().size();
-    run({"call", "end"});
-    EXPECT_EQ(texts(), "微信\n") << "the app is in front again";
-    EXPECT_EQ(eventsOf("InCallService", from), "call end\n");
-    EXPECT_EQ(eventsOf("SpringBoard", from), "call end\n");
-    EXPECT_EQ(eventsOf("WeChat", from), "activate\n");
+    ASSERT_TRUE(device.run({"call", "end"}));
+    EXPECT_EQ(device.texts(), "微信\n") << "the app is in front again";
+    EXPECT_EQ(device.eventsOf("InCallService", from), "call end\n");
+    EXPECT_EQ(device.eventsOf("SpringBoard", from), "call end\n");
+    EXPECT_EQ(device.eventsOf("WeChat", from), "activate\n");
 
-    run({"press", "home"});
-    run({"call", "outgoing", "10086"});
-    EXPECT_TRUE(shows("10086") && shows("正在呼叫…")) << texts();
-    run({"call", "alerting"});
-    EXPECT_TRUE(shows("正在响铃…")) << texts();
+    ASSERT_TRUE(device.run({"press", "home"}));
+    ASSERT_TRUE(device.run({"call", "outgoing", "10086"}));
+    EXPECT_TRUE(shows("10086") && shows("正在呼叫…")) << device.texts();
+    ASSERT_TRUE(device.run({"call", "alerting"}));
+    EXPECT_TRUE(shows("正在响铃…")) << device.texts();
     from = device.systemLog().size();
-    run({"tap-text", "结束"});
-    EXPECT_TRUE(texts().starts_with("设置\n")) << texts();
-    EXPECT_EQ(eventsOf("InCallService", from), "call hangup\n");
-    run({"call", "incoming", "10010"});
-    run({"call", "hangup"});
-    EXPECT_TRUE(texts().starts_with("设置\n")) << texts();
+    ASSERT_TRUE(device.run({"tap-text", "结束"}));
+    EXPECT_TRUE(device.texts().starts_with("设置\n")) << device.texts();
+    EXPECT_EQ(device.eventsOf("InCallService", from), "call hangup\n");
+    ASSERT_TRUE(device.run({"call", "incoming", "10010"}));
+    ASSERT_TRUE(device.run({"call", "hangup"}));
+    EXPECT_TRUE(device.texts().starts_with("设置\n")) << device.texts();
 
     refused({"call", "connect"}, "no call is in progress");
     refused({"call", "incoming"}, "expected one NUMBER");
@@ -137,18 +100,18 @@ TEST_F(DevicePhone, ACallCoversTheAppInFrontAndGivesItBackWhenItEnds)
 
 TEST_F(DevicePhone, ChargerBatteryBannerWallpaperAndRingtonePicker)
 {
-    run({"power", "wireless"});
-    EXPECT_TRUE(shows("充电中 100%")) << texts();
-    run({"battery", "42"});
-    EXPECT_TRUE(shows("充电中 42%")) << texts();
-    run({"power", "unplugged"});
-    EXPECT_TRUE(shows("42%")) << texts();
+    ASSERT_TRUE(device.run({"power", "wireless"}));
+    EXPECT_TRUE(shows("充电中 100%")) << device.texts();
+    ASSERT_TRUE(device.run({"battery", "42"}));
+    EXPECT_TRUE(shows("充电中 42%")) << device.texts();
+    ASSERT_TRUE(device.run({"power", "unplugged"}));
+    EXPECT_TRUE(shows("42%")) << device.texts();
     refused({"battery", "101"}, "battery 101: expected a whole percentage from 0 to 100");
     refused({"power", "solar"}, "power solar: expected wired, wireless or unplugged");
 
-    run({"banner", "com.apple.shortcuts", "自动化已运行"});
-    EXPECT_TRUE(shows("快捷指令") && shows("自动化已运行")) << texts();
-    run({"wait", "5"});
+    ASSERT_TRUE(device.run({"banner", "com.apple.shortcuts", "自动化已运行"}));
+    EXPECT_TRUE(shows("快捷指令") && shows("自动化已运行")) << device.texts();
+    ASSERT_TRUE(device.run({"wait", "5"}));
     EXPECT_FALSE(shows("自动化已运行")) << "the banner goes after a few seconds";
     refused({"banner", "com.example.none", "x"}, "unknown bundle identifier com.example.none");
 
@@ -160,34 +123,34 @@ TEST_F(DevicePhone, ChargerBatteryBannerWallpaperAndRingtonePicker)
     cairo_destroy(cr);
     cairo_surface_write_to_png(picture, red.c_str());
     cairo_surface_destroy(picture);
-    run({"unlock"});
-    run({"wallpaper", red.string()});
-    EXPECT_EQ(pixel(5, 5), (std::array<int, 3>{255, 0, 0}));
-    run({"wallpaper", "none"});
-    EXPECT_EQ(pixel(5, 5), (std::array<int, 3>{0, 0, 0}));
+    ASSERT_TRUE(device.run({"unlock"}));
+    ASSERT_TRUE(device.run({"wallpaper", red.string()}));
+    EXPECT_EQ(device.pixel(5, 5), (std::array<int, 3>{255, 0, 0}));
+    ASSERT_TRUE(device.run({"wallpaper", "none"}));
+    EXPECT_EQ(device.pixel(5, 5), (std::array<int, 3>{0, 0, 0}));
     refused({"wallpaper", (device.root() / "missing.png").string()}, "cannot read the file");
     refused({"wallpaper", (device.root() / "var").string()}, "cannot read the file");
 
-    run({"ringtone-picker"});
-    EXPECT_TRUE(shows("电话铃声") && shows("开场（默认）")) << texts();
+    ASSERT_TRUE(device.run({"ringtone-picker"}));
+    EXPECT_TRUE(shows("电话铃声") && shows("开场（默认）")) << device.texts();
     EXPECT_FALSE(shows("无")) << "the phone's own setting lists tones only";
-    run({"press", "home"});
-    EXPECT_FALSE(shows("电话铃声")) << texts();
+    ASSERT_TRUE(device.run({"press", "home"}));
+    EXPECT_FALSE(shows("电话铃声")) << device.texts();
 }
 
 TEST_F(DevicePhone, TheShellsScreensAndACallScreenLookAsBefore)
 {
     matchesGolden("shell-lock-screen");
-    run({"unlock"});
+    ASSERT_TRUE(device.run({"unlock"}));
     matchesGolden("shell-home-screen");
-    run({"control-center", "open"});
+    ASSERT_TRUE(device.run({"control-center", "open"}));
     matchesGolden("shell-control-center");
-    run({"control-center", "close"});
-    run({"banner", "com.tencent.xin", "你好"});
+    ASSERT_TRUE(device.run({"control-center", "close"}));
+    ASSERT_TRUE(device.run({"banner", "com.tencent.xin", "你好"}));
     matchesGolden("shell-banner");
-    run({"call", "incoming", "+86 (138) 0013-8000"});
+    ASSERT_TRUE(device.run({"call", "incoming", "+86 (138) 0013-8000"}));
     matchesGolden("call-incoming");
-    run({"call", "connect"});
+    ASSERT_TRUE(device.run({"call", "connect"}));
     matchesGolden("call-connected");
 }
 
