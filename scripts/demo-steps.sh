@@ -91,6 +91,37 @@ rm -rf "$out_dir/screens"
 echo "\$ nivoractl demo $out_dir/screens"
 "$ctl" demo "$out_dir/screens"
 
+# The Settings app and the messaging app on a booted device, driven as a person
+# would on the virtual clock: a screenshot of each screen they reach.
+apps_device="$out_dir/apps-device"
+apps_screens="$out_dir/app-screens"
+rm -rf "$apps_device" "$apps_screens"
+mkdir -p "$apps_device" "$apps_screens"
+app() {
+  echo "\$ nivoractl --root $apps_device device $*"
+  "$ctl" --root "$apps_device" device "$@"
+}
+trap '"$ctl" --root "$apps_device" device stop >/dev/null 2>&1 || true' EXIT
+echo
+app boot --clock virtual
+app unlock
+app open com.apple.Preferences
+app screenshot "$apps_screens/settings.png"
+app tap-text 通用
+app wait 1
+app screenshot "$apps_screens/settings-general.png"
+app texts
+app press home
+app open com.tencent.xin
+app screenshot "$apps_screens/wechat-chats.png"
+app texts
+app tap-text 我
+app wait 1
+app screenshot "$apps_screens/wechat-me.png"
+app stop
+trap - EXIT
+echo "Screens of the two apps: $apps_screens"
+
 # The phone: a fresh device on the virtual clock with the shell's screens, a banner
 # and a call, each saved as a screenshot at the device's scale.
 phone="$out_dir/phone"

@@ -57,13 +57,14 @@ TEST_F(DevicePhone, ACallCoversTheAppInFrontAndGivesItBackWhenItEnds)
     // A tap on an icon asks the device to open its application, which then launches.
     ASSERT_TRUE(device.run({"tap-text", "微信"}));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (device.texts() != "微信\n" && std::chrono::steady_clock::now() < deadline)
+    const std::string chatList = "微信\n文件传输助手\n";
+    while (!device.texts().starts_with(chatList) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(device.texts(), "微信\n") << "the messaging app opened from its icon";
+    ASSERT_TRUE(device.texts().starts_with(chatList)) << "the messaging app opened from its icon: " << device.texts();
     size_t from = device.systemLog().size();
     ASSERT_TRUE(device.run({"call", "incoming", "+86 (138) 0013-8000"}));
     EXPECT_TRUE(shows("+86 (138) 0013-8000") && shows("来电") && shows("接听")) << device.texts();
-    EXPECT_FALSE(shows("微信")) << "the call screen covers the app";
+    EXPECT_FALSE(shows("文件传输助手")) << "the call screen covers the app";
     EXPECT_EQ(device.eventsOf("WeChat", from), "resignActive\n");
     EXPECT_EQ(device.eventsOf("InCallService", from), "call incoming +86 (138) 0013-8000\n");
     EXPECT_EQ(device.eventsOf("SpringBoard", from), "call begin +86 (138) 0013-8000 incoming\n");
@@ -75,7 +76,7 @@ TEST_F(DevicePhone, ACallCoversTheAppInFrontAndGivesItBackWhenItEnds)
     EXPECT_TRUE(shows("保持")) << device.texts();
     from = device.systemLog().size();
     ASSERT_TRUE(device.run({"call", "end"}));
-    EXPECT_EQ(device.texts(), "微信\n") << "the app is in front again";
+    EXPECT_TRUE(device.texts().starts_with(chatList)) << "the app is in front again: " << device.texts();
     EXPECT_EQ(device.eventsOf("InCallService", from), "call end\n");
     EXPECT_EQ(device.eventsOf("SpringBoard", from), "call end\n");
     EXPECT_EQ(device.eventsOf("WeChat", from), "activate\n");

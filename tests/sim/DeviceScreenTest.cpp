@@ -25,7 +25,9 @@ protected:
 
 TEST_F(DeviceScreen, TheLockScreenTheHomeScreenAnAppAndTheControlCenterStackAsOnAPhone)
 {
-    const std::array<int, 3> white{255, 255, 255};
+    // The messaging app's chat list: its bar's near-white at the top, its title and chats.
+    const std::array<int, 3> appBar{251, 251, 251};
+    const std::string chatList = "微信\n文件传输助手\n";
     const std::string lockScreen = "100%\n6月1日 星期一\n09:41\n向上轻扫以解锁\n";
     EXPECT_EQ(device.texts(), lockScreen) << "the device boots locked";
     const auto lockCorner = device.pixel(5, 5);
@@ -34,13 +36,14 @@ TEST_F(DeviceScreen, TheLockScreenTheHomeScreenAnAppAndTheControlCenterStackAsOn
     EXPECT_TRUE(device.texts().starts_with("设置\n微信\n信息\n照片\n")) << device.texts();
     EXPECT_NE(device.pixel(5, 5), lockCorner) << "the lock screen darkens the wallpaper the home screen shows";
     ASSERT_TRUE(device.run({"open", "com.tencent.xin"}));
-    EXPECT_EQ(device.texts(), "微信\n") << "the app in front covers the home screen";
-    EXPECT_EQ(device.pixel(5, 5), white);
+    EXPECT_TRUE(device.texts().starts_with(chatList)) << "the app in front covers the home screen";
+    EXPECT_EQ(device.texts().find("设置\n"), std::string::npos);
+    EXPECT_EQ(device.pixel(5, 5), appBar);
 
     ASSERT_TRUE(device.run({"control-center", "open"}));
-    EXPECT_NE(device.texts().find("微信\n"), std::string::npos) << "the control center dims the app without hiding it";
-    EXPECT_NE(device.texts().find("手电筒\n"), std::string::npos) << device.texts();
-    EXPECT_EQ(device.pixel(5, 5), (std::array<int, 3>{102, 102, 102}));
+    EXPECT_TRUE(device.texts().starts_with(chatList) && device.texts().find("\n手电筒\n") != std::string::npos)
+        << "the control center dims the app without hiding it: " << device.texts();
+    EXPECT_EQ(device.pixel(5, 5), (std::array<int, 3>{100, 100, 100}));
     ASSERT_TRUE(device.run({"control-center", "close"}));
 
     ASSERT_TRUE(device.run({"press", "lock"}));
@@ -54,7 +57,7 @@ TEST_F(DeviceScreen, TheLockScreenTheHomeScreenAnAppAndTheControlCenterStackAsOn
     EXPECT_EQ(device.texts(), lockScreen) << "the side button wakes the locked device";
     EXPECT_EQ(device.pixel(5, 5), lockCorner);
     ASSERT_TRUE(device.run({"unlock"}));
-    EXPECT_EQ(device.texts(), "微信\n") << "unlocking returns to the app that was in front";
+    EXPECT_TRUE(device.texts().starts_with(chatList)) << "unlocking returns to the app that was in front";
     ASSERT_TRUE(device.run({"press", "home"}));
     EXPECT_TRUE(device.texts().starts_with("设置\n")) << device.texts();
 }
