@@ -5,6 +5,7 @@
 // own classes build on this frame.
 
 #include "platform/device/ApplicationMain.h"
+#include "platform/device/control/CurrentDate.h"
 #include "platform/device/control/DeviceEvents.h"
 #include "platform/device/control/ProcessClock.h"
 #include "platform/dispatch/NSTimer.h"
@@ -36,13 +37,12 @@ struct FrameWindows {
     std::shared_ptr<NSTimer> clockTimer;
 };
 
-// The lock screen's clock: 09:41:00 when the device boots, then the device's time.
+// The lock screen's clock: the device's time of day.
 std::string clockText()
 {
-    const auto seconds = 9 * 3600 + 41 * 60 + nv::device::control::toDeviceTime(nv::now()) / 1'000'000'000;
+    const nv::device::CalendarDate now = nv::device::control::currentDate();
     char text[16];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600 % 24),
-                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.hour, now.minute, now.second);
     return text;
 }
 
