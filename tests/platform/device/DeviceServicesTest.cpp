@@ -4,6 +4,7 @@
 #include "platform/device/DeviceTextFile.h"
 #include "platform/device/PhotoCatalogue.h"
 #include "platform/device/Privacy.h"
+#include "platform/device/SystemSounds.h"
 #include "platform/device/URLOpening.h"
 #include "tests/support/DeviceFolder.h"
 
@@ -237,6 +238,21 @@ TEST(WallTime, OnlyDatesOfTheCalendarInTheOneFormatParse)
                             "2025/06/01 09:41:00"})
         EXPECT_FALSE(parseWallTime(bad).ok()) << bad;
     EXPECT_EQ(formatWallTime(*parseWallTime("1999-12-31 23:59:59") + 1), "2000-01-01 00:00:00");
+}
+
+} // namespace
+
+namespace {
+
+using SystemSounds = nv::test::DeviceRootTest;
+
+TEST_F(SystemSounds, EverySoundPlayedIsRecordedInOrder)
+{
+    EXPECT_TRUE(playedSystemSounds().empty());
+    AudioServicesPlaySystemSound(1519);
+    AudioServicesPlaySystemSound(1520);
+    AudioServicesPlaySystemSound(1519);
+    EXPECT_EQ(playedSystemSounds(), (std::vector<SystemSoundID>{1519, 1520, 1519}));
 }
 
 } // namespace
