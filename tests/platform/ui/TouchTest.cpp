@@ -108,6 +108,31 @@ TEST_F(Touches, RecognizersOfOneTouchDoNotRecognizeTogether)
     EXPECT_EQ(second->state(), UIGestureRecognizerState::Possible);
 }
 
+// A recognizer whose view has gone (removed and released while its finger moves)
+// still takes setTranslation:inView: with that view, nil by now, and goes on in
+// window points.
+TEST_F(Touches, APanWhoseViewIsGoneStillTakesATranslation)
+{
+    auto surface = UIView::create(CGRectMake(0, 0, 390, 844));
+    window->addSubview(surface);
+    auto pan = objc::make<UIPanGestureRecognizer>();
+    surface->addGestureRecognizer(pan);
+    std::vector<CGPoint> translations;
+    std::weak_ptr<UIView> weakSurface = surface;
+    pan->addAction([&](UIGestureRecognizer& r) {
+        auto& recognizer = static_cast<UIPanGestureRecognizer&>(r);
+        if (auto view = recognizer.view()) {
+            view->removeFromSuperview();
+            surface.reset();
+        }
+        recognizer.setTranslation({0, 0}, recognizer.view().get());
+        translations.push_back(recognizer.translationInView(recognizer.view().get()));
+    });
+    ASSERT_TRUE(driver.drag({{100, 100}, {200, 100}}, 0.3).ok());
+    ASSERT_GE(translations.size(), 2u);
+    EXPECT_EQ(translations.back(), CGPointMake(0, 0)) << "each report starts again from where the finger is";
+}
+
 TEST_F(Touches, APanReportsItsTranslationAndStates)
 {
     auto surface = UIView::create(CGRectMake(0, 0, 390, 844));
