@@ -9,7 +9,8 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "platform/foundation/PropertyListSerialization.h"
-#include "tests/platform/device/DeviceRoot.h"
+#include "platform/system/DeviceFileSystem.h"
+#include "tests/support/DeviceFolder.h"
 #include "tests/platform/foundation/RunProcess.h"
 #include "tests/platform/media/TestClips.h"
 

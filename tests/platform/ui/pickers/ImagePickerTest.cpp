@@ -4,7 +4,7 @@
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/pickers/PhotoGridPage.h"
 #include "platform/ui/pickers/UIImagePickerController.h"
-#include "tests/platform/device/DeviceRoot.h"
+#include "tests/support/DeviceFolder.h"
 #include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
