@@ -69,9 +69,9 @@ void UICollectionView::setCollectionDelegate(const std::shared_ptr<objc::Object>
 void UICollectionView::registerClass(objc::Class* cellClass, const std::string& reuseIdentifier)
 {
     if (cellClass)
-        m_cellMakers[reuseIdentifier] = [cellClass] { return objc::makeAs<UICollectionViewCell>(cellClass); };
+        m_registeredClasses[reuseIdentifier] = cellClass;
     else
-        m_cellMakers.erase(reuseIdentifier);
+        m_registeredClasses.erase(reuseIdentifier);
 }
 
 std::shared_ptr<UICollectionViewCell> UICollectionView::dequeueReusableCellWithReuseIdentifier(
@@ -84,11 +84,11 @@ std::shared_ptr<UICollectionViewCell> UICollectionView::dequeueReusableCellWithR
         cell->prepareForReuse();
         return cell;
     }
-    auto registered = m_cellMakers.find(reuseIdentifier);
-    if (registered == m_cellMakers.end())
+    auto registered = m_registeredClasses.find(reuseIdentifier);
+    if (registered == m_registeredClasses.end())
         throw std::logic_error("UICollectionView: no cell class is registered for the reuse identifier \""
                                + reuseIdentifier + "\"");
-    auto cell = registered->second();
+    auto cell = objc::createInstanceOf<UICollectionViewCell>(registered->second);
     cell->initWithFrame(indexPath ? frameForItemAtIndexPath(*indexPath) : CGRectZero);
     cell->setReuseIdentifier(reuseIdentifier);
     return cell;

@@ -19,7 +19,6 @@
 #include "platform/ui/scrolling/UIScrollView.h"
 #include "platform/ui/tables/NSIndexPath.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,14 +45,9 @@ public:
     // The delegate is also the scroll view's delegate.
     void setCollectionDelegate(const std::shared_ptr<objc::Object>& delegate);
 
-    // registerClass:forCellWithReuseIdentifier: for a runtime subclass of the cell
-    // class; a C++ subclass (with members of its own) registers through its type.
+    // registerClass:forCellWithReuseIdentifier: cells are made of the class's C++
+    // type (or of the cell class for a runtime subclass without one).
     void registerClass(objc::Class* cellClass, const std::string& reuseIdentifier);
-    template <typename Cell>
-    void registerClass(const std::string& reuseIdentifier)
-    {
-        m_cellMakers[reuseIdentifier] = [] { return std::shared_ptr<UICollectionViewCell>(objc::make<Cell>()); };
-    }
     // A cell from the identifier's pool, or a new one of its registered class (an
     // identifier without a registered class throws std::logic_error).
     std::shared_ptr<UICollectionViewCell> dequeueReusableCellWithReuseIdentifier(const std::string& reuseIdentifier,
@@ -97,7 +91,7 @@ private:
     UICollectionViewFlowLayout::Placement m_placement;
     CGFloat m_placedWidth = -1;
 
-    std::map<std::string, std::function<std::shared_ptr<UICollectionViewCell>()>> m_cellMakers;
+    std::map<std::string, objc::Class*> m_registeredClasses;
     std::map<std::string, std::vector<std::shared_ptr<UICollectionViewCell>>> m_reusePool;
     std::map<ItemKey, std::shared_ptr<UICollectionViewCell>> m_visibleCells;
     std::optional<ItemKey> m_selectedItem;

@@ -70,7 +70,7 @@ void PhotoGridPage::registerMethods(objc::Class* cls)
         layout->setMinimumLineSpacing(kSpacing);
         page->m_grid = UICollectionView::create(view->bounds(), layout);
         page->m_grid->setBackgroundColor(UIColor::whiteColor());
-        page->m_grid->registerClass<PhotoGridCell>("photo");
+        page->m_grid->registerClass(PhotoGridCell::objcClass(), "photo");
         auto source = page->shared_from_this();
         page->m_grid->setDataSource(source);
         page->m_grid->setCollectionDelegate(source);

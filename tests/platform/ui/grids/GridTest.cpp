@@ -65,7 +65,7 @@ private:
     static TestItems& items(objc::Object* self) { return *static_cast<TestItems*>(self); }
 };
 
-// A cell class of C++ with a member of its own.
+// A cell class of C++ with a member of its own, registered by its runtime class.
 class BadgeCell : public UICollectionViewCell {
     NV_OBJC_CLASS(BadgeCell, UICollectionViewCell)
 public:
@@ -192,7 +192,7 @@ TEST_F(Grids, AnIdentifierWithoutAClassFailsLoudlyAndLayoutRunsThroughTheRuntime
     showGrid(3);
     EXPECT_THROW(grid->dequeueReusableCellWithReuseIdentifier("nothing", NSIndexPath::indexPathForItem(0, 0)),
                  std::logic_error);
-    grid->registerClass<BadgeCell>("badge");
+    grid->registerClass(BadgeCell::objcClass(), "badge");
     auto badge = std::dynamic_pointer_cast<BadgeCell>(
         grid->dequeueReusableCellWithReuseIdentifier("badge", NSIndexPath::indexPathForItem(1, 0)));
     ASSERT_TRUE(badge);
