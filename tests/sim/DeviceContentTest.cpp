@@ -41,9 +41,9 @@ TEST(DeviceContent, WhatIsInstalledTypedAndSavedReachesTheRunningDeviceAtTheDevi
     EXPECT_NE(run({"install"}).output.find("installed extension libnivora_testextension (for SpringBoard)"),
               std::string::npos);
     run({"boot", "--clock", "virtual"});
-    EXPECT_EQ(texts(), "23:59:58\n锁定屏幕\ntestextension field\n") << "the clock starts at the device's start date";
+    EXPECT_EQ(texts(), "23:59:58\n锁定屏幕\n") << "the clock starts at the device's start date";
     run({"wait", "2"});
-    EXPECT_EQ(texts(), "00:00:00\n锁定屏幕\ntestextension field\n");
+    EXPECT_EQ(texts(), "00:00:00\n锁定屏幕\n");
 
     run({"type", "你好, world"});
     EXPECT_EQ(texts(), "00:00:00\n锁定屏幕\n你好, world\n") << "typed into the shell's focused field";

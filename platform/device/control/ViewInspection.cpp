@@ -86,7 +86,7 @@ std::optional<std::string> shownText(const UIView& view)
         return label->text();
     // A secure field shows dots, never its text.
     if (auto* field = dynamic_cast<const UITextField*>(&view); field && !field->isSecureTextEntry())
-        return field->text().empty() ? field->placeholder() : field->text();
+        return field->text();
     return std::nullopt;
 }
 
