@@ -46,3 +46,13 @@ function(nivora_device_program target output_name)
     RUNTIME_OUTPUT_DIRECTORY ${NIVORA_DEVICE_PROGRAMS_DIR})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# An extension's filter property list goes beside its shared library in the build,
+# named after it ("libname.so", "libname.plist"): `nivoractl device install` takes
+# such pairs into a device.
+function(nivora_extension_filter target filter)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${filter}
+            $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_PREFIX:${target}>$<TARGET_FILE_BASE_NAME:${target}>.plist
+    VERBATIM)
+endfunction()

@@ -3,7 +3,7 @@
 #include "hosts/springboard/Shell.h"
 #include "hosts/springboard/Wallpaper.h"
 #include "platform/device/control/DeviceRequests.h"
-#include "platform/device/control/ProcessClock.h"
+#include "platform/device/control/CurrentDate.h"
 #include "platform/dispatch/NSTimer.h"
 #include "platform/objc/Runtime.h"
 #include "platform/system/SystemLog.h"
@@ -20,12 +20,11 @@ namespace {
 
 // Above every application's windows.
 constexpr UIWindowLevel kLockScreenLevel = UIWindowLevelStatusBar;
-constexpr long kMinutesAtBoot = 9 * 60 + 41;
-constexpr const char* kDateText = "6月1日 星期一";
 constexpr CGFloat kUnlockDistance = 100;
 
 struct LockViews {
     std::shared_ptr<UILabel> clock;
+    std::shared_ptr<UILabel> date;
     std::shared_ptr<UILabel> battery;
     std::shared_ptr<NSTimer> firstMinute;
     std::shared_ptr<NSTimer> everyMinute;
@@ -35,6 +34,12 @@ LockViews& lockViews()
 {
     static LockViews& views = *new LockViews; // lives as long as the process, as the shell's state
     return views;
+}
+
+void showTime()
+{
+    lockViews().clock->setText(lockClockText());
+    lockViews().date->setText(lockDateText());
 }
 
 std::shared_ptr<UILabel> makeLabel(const CGRect& frame, const UIFont& font, NSTextAlignment alignment)
@@ -53,12 +58,11 @@ void buildFooterContent(UIView* view)
     LockViews& views = lockViews();
     views.battery = makeLabel(CGRectMake(width - 180, 14, 160, 20), UIFont::boldSystemFontOfSize(15), NSTextAlignment::Right);
     view->addSubview(views.battery);
-    auto date = makeLabel(CGRectMake(0, 120, width, 28), UIFont::systemFontOfSize(21), NSTextAlignment::Center);
-    date->setText(kDateText);
-    view->addSubview(date);
+    views.date = makeLabel(CGRectMake(0, 120, width, 28), UIFont::systemFontOfSize(21), NSTextAlignment::Center);
+    view->addSubview(views.date);
     views.clock = makeLabel(CGRectMake(0, 146, width, 100), UIFont::boldSystemFontOfSize(86), NSTextAlignment::Center);
-    views.clock->setText(lockClockText());
     view->addSubview(views.clock);
+    showTime();
     auto hint = makeLabel(CGRectMake(0, height - 70, width, 22), UIFont::systemFontOfSize(15), NSTextAlignment::Center);
     hint->setText("向上轻扫以解锁");
     view->addSubview(hint);
@@ -78,10 +82,17 @@ void buildFooterContent(UIView* view)
 
 std::string lockClockText()
 {
-    const long minutes = kMinutesAtBoot + static_cast<long>(nv::device::control::toDeviceTime(nv::now()) / 60'000'000'000);
-    char text[8];
-    std::snprintf(text, sizeof text, "%02ld:%02ld", minutes / 60 % 24, minutes % 60);
+    const nv::device::CalendarDate now = nv::device::control::currentDate();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", now.hour, now.minute);
     return text;
+}
+
+std::string lockDateText()
+{
+    static constexpr const char* kWeekdays[] = {"日", "一", "二", "三", "四", "五", "六"};
+    const nv::device::CalendarDate now = nv::device::control::currentDate();
+    return std::to_string(now.month) + "月" + std::to_string(now.day) + "日 星期" + kWeekdays[now.weekday % 7];
 }
 
 void registerLockScreenClasses()
@@ -122,12 +133,11 @@ void buildLockScreen()
     s.lockScreen->view()->setFrame(screen);
     s.lockWindow->addSubview(s.lockScreen->view());
 
-    // The clock turns with the minute, on the device's time.
-    const auto intoMinute = nv::device::control::toDeviceTime(nv::now()) % 60'000'000'000;
-    const double untilNextMinute = static_cast<double>(60'000'000'000 - intoMinute) / 1e9;
+    // The clock and the date turn with the minute, on the device's time.
+    const double untilNextMinute = 60 - nv::device::control::currentDate().second;
     lockViews().firstMinute = NSTimer::scheduledTimer(untilNextMinute, false, [](NSTimer*) {
-        lockViews().clock->setText(lockClockText());
-        lockViews().everyMinute = NSTimer::scheduledTimer(60, true, [](NSTimer*) { lockViews().clock->setText(lockClockText()); });
+        showTime();
+        lockViews().everyMinute = NSTimer::scheduledTimer(60, true, [](NSTimer*) { showTime(); });
     });
 }
 

@@ -19,7 +19,9 @@ void layOutLockScreen();
 // The battery as the lock screen's status shows it: "85%", "充电中 85%" while charging.
 void showBatteryOnLockScreen(const std::string& text);
 
-// The lock screen's clock: 09:41 when the device boots, then the device's time.
+// The lock screen's clock and date, on the device's calendar: "09:41" and
+// "6月1日 星期日" when a device first boots on the virtual clock.
 std::string lockClockText();
+std::string lockDateText();
 
 } // namespace nv::shell

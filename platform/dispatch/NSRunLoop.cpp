@@ -234,6 +234,7 @@ void NSRunLoop::runPostedWork()
         }
         work.swap(m_work);
     }
+    m_workDone += work.size();
     for (auto& item : work)
         item();
     work.clear();
@@ -250,8 +251,10 @@ void NSRunLoop::fireDueTimers()
         m_timers.takeDue(nv::now(), due);
     }
     for (const auto& timer : due) {
-        if (!timer->cancelled.load())
+        if (!timer->cancelled.load()) {
+            ++m_workDone;
             timer->action();
+        }
     }
     due.clear();
     m_dueScratch.swap(due);
@@ -340,7 +343,9 @@ void NSRunLoop::waitForEvents(const WaitPolicy& policy, PollSet& polled)
 void NSRunLoop::dispatchReadySources(const PollSet& polled)
 {
     for (std::size_t i = 0; i < polled.sources.size(); ++i) {
-        if (polled.fds[i + 1].revents && !polled.sources[i]->removed.load())
+        if (polled.fds[i + 1].revents && !polled.sources[i]->removed.load()) {
+            ++m_workDone;
             polled.sources[i]->ready(polled.fds[i + 1].revents);
+        }
     }
 }

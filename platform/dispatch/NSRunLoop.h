@@ -78,6 +78,13 @@ public:
     std::optional<nv::TimePoint> nextTimerWake() const;
     void wake();
 
+    // How many pieces of work the loop has run: posted work, timers fired, ready
+    // descriptors handed to their sources, and what sources report through noteWork.
+    // A caller compares two readings to learn whether anything happened between them.
+    std::uint64_t workDone() const { return m_workDone.load(); }
+    // For a source whose prepare step handles input it had already buffered.
+    void noteWork() { ++m_workDone; }
+
 private:
     // Wakes the loop only when it sleeps or is about to; a loop that is running sees
     // the change before it next decides to sleep.
@@ -126,6 +133,7 @@ private:
     std::atomic<bool> m_sleeping{false};
     std::atomic<bool> m_stopped{false};
     nv::detail::WakeupToken m_timeWaiter;
+    std::atomic<std::uint64_t> m_workDone{0};
 
     // Reused each turn so that an idle turn allocates nothing.
     std::vector<std::function<void()>> m_workScratch;

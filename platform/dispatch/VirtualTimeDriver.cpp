@@ -33,9 +33,10 @@ void VirtualTimeDriver::advanceTo(TimePoint time)
     runUntilIdle();
 }
 
-void VirtualTimeDriver::runUntilIdle()
+bool VirtualTimeDriver::runUntilIdle()
 {
     NSRunLoop& loop = NSRunLoop::mainRunLoop();
+    const std::uint64_t before = loop.workDone();
     do {
         do {
             loop.runOnce(NSRunLoop::Wait::No);
@@ -43,6 +44,7 @@ void VirtualTimeDriver::runUntilIdle()
         // Background work may post back to the main queue: that is another round.
         drainBackgroundQueues();
     } while (loop.hasPendingWork());
+    return loop.workDone() != before;
 }
 
 std::optional<TimePoint> VirtualTimeDriver::nextDueTime() const
@@ -61,9 +63,14 @@ std::optional<TimePoint> VirtualTimeDriver::nextDueTime() const
 
 void VirtualTimeDriver::drainBackgroundQueues()
 {
-    do {
+    for (;;) {
         detail::waitForIdleWorkers();
-    } while (detail::fireDueBackgroundTimers() || !detail::workersIdle());
+        const bool fired = detail::fireDueBackgroundTimers();
+        if (fired)
+            NSRunLoop::mainRunLoop().noteWork(); // background work happened at this moment
+        if (!fired && detail::workersIdle())
+            break;
+    }
 }
 
 } // namespace nv

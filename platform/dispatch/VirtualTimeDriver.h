@@ -32,7 +32,9 @@ public:
     void advanceTo(TimePoint time);
     // Rounds of "run what is due on the main run loop, then drain the background
     // queues" until a round leaves the main run loop nothing new. The clock stays.
-    void runUntilIdle();
+    // True when anything ran: a supervisor keeping several processes in step goes on
+    // with another round while one of them had work.
+    bool runUntilIdle();
     // When this process next has work due: the main run loop's timers (delayed work
     // on the main queue included) and the background timers (delayed background
     // work); now while work waits or runs; nothing when nothing waits for time.

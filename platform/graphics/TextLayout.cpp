@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -40,13 +41,50 @@ PangoAlignment pangoAlignment(NSTextAlignment alignment)
     }
 }
 
+// The largest font size set: a size beyond any screen's height, and far below what
+// makes the font engine fail.
+constexpr CGFloat kLargestPointSize = 2048;
+
+// A size the font engine can set: not a number or not positive is nothing, too large
+// (infinity included) is the largest.
+CGFloat settableSize(CGFloat pointSize)
+{
+    if (!(pointSize > 0))
+        return 0;
+    return std::min(pointSize, kLargestPointSize);
+}
+
+// The start of the text that can show in the rectangle. No glyph of the font is
+// narrower than a fifth of its size and no line lower than its size, so the glyphs
+// past (the lines that fit + 1) x (the glyphs a line holds + 1) never show: dropping
+// them first keeps megabytes of text as quick to draw as a screenful, with the
+// ellipsis still where the text is cut.
+std::string_view shownPart(std::string_view text, CGFloat pointSize, const CGRect& rect, long numberOfLines)
+{
+    const double size = std::max(1.0, settableSize(pointSize));
+    const double linesThatFit = std::min(1e7, std::floor(std::max(0.0, rect.size.height) / size) + 1);
+    const double lines = numberOfLines > 0 ? std::min<double>(static_cast<double>(numberOfLines), linesThatFit) : linesThatFit;
+    const double glyphsPerLine = std::min(1e7, std::floor(std::max(0.0, rect.size.width) / (size / 5)) + 1);
+    // Every character and every line break takes its share of the lines left.
+    double used = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const unsigned char byte = static_cast<unsigned char>(text[at]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // inside a character
+        used += text[at] == '\n' ? 1 : 1 / glyphsPerLine;
+        if (used > lines + 1)
+            return text.substr(0, at);
+    }
+    return text;
+}
+
 // A layout of the text in the font; the caller holds the text lock.
 LayoutPtr makeLayout(std::string_view text, const UIFont& font)
 {
     LayoutPtr layout(pango_layout_new(fonts::context()));
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family_static(description, fonts::kFamily);
-    pango_font_description_set_absolute_size(description, font.pointSize > 0 ? font.pointSize * PANGO_SCALE : 0);
+    pango_font_description_set_absolute_size(description, settableSize(font.pointSize) * PANGO_SCALE);
     pango_font_description_set_weight(description,
                                       font.weight == UIFont::Weight::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout.get(), description);
@@ -111,7 +149,7 @@ void drawText(cairo_t* cr, std::string_view text, const UIFont& font, const CGRe
     if (text.empty() || rect.size.width <= 0)
         return;
     std::lock_guard guard(fonts::textLock());
-    LayoutPtr layout = makeLayout(text, font);
+    LayoutPtr layout = makeLayout(shownPart(text, font.pointSize, rect, numberOfLines), font);
     PangoLayout* l = layout.get();
     pango_layout_set_alignment(l, pangoAlignment(alignment));
     pango_layout_set_justify(l, alignment == NSTextAlignment::Justified);

@@ -2,7 +2,8 @@
 // Setting text in the platform's font: measuring (the width of one line, the height
 // of text wrapped at a width) and drawing into a Cairo context. Measuring and
 // drawing use the same layouts, so a label sized from a measurement shows exactly
-// the text that was measured. All sizes are in points.
+// the text that was measured. All sizes are in points; a font size that is not a
+// number or not positive sets nothing, one beyond 2048 points (infinity too) sets 2048.
 
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/UIFont.h"
@@ -32,7 +33,8 @@ CGFloat wrappedHeight(std::string_view text, const UIFont& font, CGFloat width);
 // Draws the text with the context's current source as a label does: wrapped at the
 // rectangle's width (one line, truncated, when numberOfLines is 1), at most
 // numberOfLines lines (0: as many as fit the height; the last one shown ends in an
-// ellipsis when text is left over), centred vertically in the rectangle.
+// ellipsis when text is left over), centred vertically in the rectangle. Only as much
+// of the text as can show is set, however long it is.
 void drawText(cairo_t* cr, std::string_view text, const UIFont& font, const CGRect& rect,
               NSTextAlignment alignment, long numberOfLines);
 

@@ -185,8 +185,10 @@ short DarwinNotifyCenter::pollEvents()
         std::uint64_t timeout = 0;
         buffered = m_bus && sd_bus_get_timeout(m_bus.get(), &timeout) > 0 && timeout == 0;
     }
-    if (buffered)
+    if (buffered) {
         processPending();
+        NSRunLoop::mainRunLoop().noteWork();
+    }
     std::lock_guard lock(m_mutex);
     if (!m_bus)
         return 0;

@@ -3,6 +3,7 @@
 #include "platform/ui/UIView.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::shared_ptr<CALayer> CALayer::layer()
 {
@@ -24,11 +25,27 @@ CGRect CALayer::frame() const
 
 void CALayer::setFrame(const CGRect& frame)
 {
-    // As on the platform, the frame is only meaningful under an identity transform:
-    // it sets the size and places the anchor point within the rectangle.
     CGRect r = CGRectStandardize(frame);
-    m_bounds.size = r.size;
-    m_position = CGPointMake(r.origin.x + r.size.width * m_anchorPoint.x, r.origin.y + r.size.height * m_anchorPoint.y);
+    if (CGAffineTransformIsIdentity(m_transform)) {
+        // The size, and the anchor point placed within the rectangle.
+        m_bounds.size = r.size;
+        m_position = CGPointMake(r.origin.x + r.size.width * m_anchorPoint.x, r.origin.y + r.size.height * m_anchorPoint.y);
+        return;
+    }
+    // Under a transform the frame is the box around the transformed bounds: the size
+    // whose box has the frame's size (kept when no size has, as at 45 degrees), and
+    // the position that puts the box's centre at the frame's centre.
+    const CGAffineTransform& t = m_transform;
+    const double a = std::fabs(t.a), b = std::fabs(t.b), c = std::fabs(t.c), d = std::fabs(t.d);
+    const double determinant = a * d - c * b;
+    if (std::fabs(determinant) > 1e-9) {
+        const double width = (d * r.size.width - c * r.size.height) / determinant;
+        const double height = (a * r.size.height - b * r.size.width) / determinant;
+        m_bounds.size = CGSizeMake(std::max(0.0, width), std::max(0.0, height));
+    }
+    const double cx = (0.5 - m_anchorPoint.x) * m_bounds.size.width;
+    const double cy = (0.5 - m_anchorPoint.y) * m_bounds.size.height;
+    m_position = CGPointMake(CGRectGetMidX(r) - (t.a * cx + t.c * cy + t.tx), CGRectGetMidY(r) - (t.b * cx + t.d * cy + t.ty));
 }
 
 void CALayer::detachSublayer(CALayer* layer)

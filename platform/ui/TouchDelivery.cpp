@@ -224,6 +224,15 @@ void touchUp(TouchId id, CGPoint screenPoint)
     s.lastTapCount = t.touch->tapCount();
 }
 
+bool touchReachesNoView(TouchId id)
+{
+    auto it = screen().active.find(id);
+    if (it == screen().active.end())
+        return false;
+    const ActiveTouch& t = it->second;
+    return t.view == t.window && t.recognizers.empty();
+}
+
 void touchCancel(TouchId id)
 {
     TouchScreen& s = screen();

@@ -26,5 +26,9 @@ void touchMove(TouchId touch, CGPoint screenPoint);
 void touchUp(TouchId touch, CGPoint screenPoint);
 // The system takes the touch away (the view and recognizers get it cancelled).
 void touchCancel(TouchId touch);
+// Whether no view takes the touch that is down: it found nothing under the finger
+// but its window's background, and no recognizer watches it (the content ignores
+// touches, as while a transition runs). False for a touch that is not down.
+bool touchReachesNoView(TouchId touch);
 
 } // namespace nv::ui

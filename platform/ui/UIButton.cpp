@@ -119,4 +119,19 @@ void UIButton::layoutContent()
 {
     m_imageView->setFrame(bounds());
     m_titleLabel->setFrame(bounds());
+    switch (contentHorizontalAlignment()) {
+    case UIControlContentHorizontalAlignment::Left:
+        m_titleLabel->setTextAlignment(NSTextAlignment::Left);
+        m_imageView->setContentMode(UIViewContentMode::Left);
+        break;
+    case UIControlContentHorizontalAlignment::Right:
+        m_titleLabel->setTextAlignment(NSTextAlignment::Right);
+        m_imageView->setContentMode(UIViewContentMode::Right);
+        break;
+    case UIControlContentHorizontalAlignment::Center:
+    case UIControlContentHorizontalAlignment::Fill:
+        m_titleLabel->setTextAlignment(NSTextAlignment::Center);
+        m_imageView->setContentMode(UIViewContentMode::Center);
+        break;
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A button: a control showing a title (and optionally an image) whose text and
 // colour depend on its state. A state without its own title or colour shows the
-// normal state's. The title label fills the button and centres its text.
+// normal state's. The title label fills the button; its text (and the image) sit
+// where the content alignment says, in the middle by default.
 
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIControl.h"

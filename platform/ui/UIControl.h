@@ -45,6 +45,9 @@ inline constinit objc::TypedSelector<void(UITouch*, UIEvent*)> endTrackingWithTo
 inline constinit objc::TypedSelector<void(UIEvent*)> cancelTrackingWithEvent{"cancelTrackingWithEvent:"};
 } // namespace sel
 
+// Where a control puts its content across its width (a button's title and image).
+enum class UIControlContentHorizontalAlignment : long { Center = 0, Left = 1, Right = 2, Fill = 3 };
+
 class UIControl : public UIView {
     NV_OBJC_CLASS(UIControl, UIView)
 public:
@@ -61,6 +64,13 @@ public:
     void setHighlighted(bool highlighted);
     bool isTracking() const { return m_tracking; }
     unsigned long state() const;
+
+    UIControlContentHorizontalAlignment contentHorizontalAlignment() const { return m_contentHorizontalAlignment; }
+    void setContentHorizontalAlignment(UIControlContentHorizontalAlignment alignment)
+    {
+        m_contentHorizontalAlignment = alignment;
+        setNeedsLayout();
+    }
 
     // Target-action: the action ("buttonTapped:" with the control as its argument,
     // or "buttonTapped") is sent to the target, held weakly; a null target sends it
@@ -94,6 +104,7 @@ private:
     bool isInsideTrackingArea(CGPoint point) const;
     void trackTouch(const UITouchSet& touches, UIEvent* event, int phase);
 
+    UIControlContentHorizontalAlignment m_contentHorizontalAlignment = UIControlContentHorizontalAlignment::Center;
     bool m_enabled = true;
     bool m_selected = false;
     bool m_highlighted = false;

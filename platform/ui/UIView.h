@@ -44,6 +44,8 @@ enum UIViewAnimationOptions : unsigned long {
 namespace sel {
 inline constinit objc::TypedSelector<id(CGRect)> initWithFrame{"initWithFrame:"};
 inline constinit objc::TypedSelector<void()> layoutSubviews{"layoutSubviews"};
+// A table cell or grid cell about to be handed out again by its reuse pool.
+inline constinit objc::TypedSelector<void()> prepareForReuse{"prepareForReuse"};
 inline constinit objc::TypedSelector<void(CGRect)> setFrame{"setFrame:"};
 inline constinit objc::TypedSelector<void(CGFloat)> setAlpha{"setAlpha:"};
 inline constinit objc::TypedSelector<void(bool)> setHidden{"setHidden:"};

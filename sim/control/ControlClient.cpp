@@ -116,7 +116,7 @@ Result<void> ControlClient::screenshot(const std::string& path, double scale)
     return {};
 }
 
-Result<void> ControlClient::stroke(const std::vector<StrokePoint>& path)
+Result<std::string> ControlClient::stroke(const std::vector<StrokePoint>& path)
 {
     auto reply = call(std::string(control::kSupervisorProcess), "Stroke", [&](sd_bus_message* m) {
         int r = sd_bus_message_open_container(m, 'a', "(ddd)");
@@ -126,6 +126,18 @@ Result<void> ControlClient::stroke(const std::vector<StrokePoint>& path)
         }
         return r < 0 ? r : sd_bus_message_close_container(m);
     });
+    if (!reply)
+        return reply.error();
+    const char* report = nullptr;
+    if (int r = sd_bus_message_read(reply->get(), "s", &report); r < 0)
+        return Error{"the supervisor's answer to a touch is malformed: " + reason(r)};
+    return std::string(report);
+}
+
+Result<void> ControlClient::type(const std::string& text)
+{
+    auto reply = call(std::string(control::kSupervisorProcess), "Type",
+                      [&](sd_bus_message* m) { return sd_bus_message_append(m, "s", text.c_str()); });
     if (!reply)
         return reply.error();
     return {};
@@ -267,6 +279,26 @@ Result<void> ControlClient::touchUp(const std::string& executable, std::int64_t 
     return {};
 }
 
+Result<bool> ControlClient::touchReachesNoView(const std::string& executable, std::int64_t touch)
+{
+    auto reply = call(executable, "TouchReachesNoView",
+                      [&](sd_bus_message* m) { return sd_bus_message_append(m, "x", touch); });
+    if (!reply)
+        return reply.error();
+    int none = 0;
+    if (int r = sd_bus_message_read(reply->get(), "b", &none); r < 0)
+        return Error{executable + "'s answer to TouchReachesNoView is malformed: " + reason(r)};
+    return none != 0;
+}
+
+Result<void> ControlClient::typeText(const std::string& executable, const std::string& text)
+{
+    auto reply = call(executable, "TypeText", [&](sd_bus_message* m) { return sd_bus_message_append(m, "s", text.c_str()); });
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
 Result<std::optional<std::int64_t>> ControlClient::clockNextDue(const std::string& executable)
 {
     auto reply = call(executable, "ClockNextDue");
@@ -289,12 +321,15 @@ Result<void> ControlClient::clockAdvance(const std::string& executable, std::int
     return {};
 }
 
-Result<void> ControlClient::clockRunUntilIdle(const std::string& executable)
+Result<bool> ControlClient::clockRunUntilIdle(const std::string& executable)
 {
     auto reply = call(executable, "ClockRunUntilIdle", nullptr, kLaunchTimeout);
     if (!reply)
         return reply.error();
-    return {};
+    int ran = 0;
+    if (int r = sd_bus_message_read(reply->get(), "b", &ran); r < 0)
+        return Error{executable + "'s answer to ClockRunUntilIdle is malformed: " + reason(r)};
+    return ran != 0;
 }
 
 Result<std::string> ControlClient::processViews(const std::string& executable, int layer)

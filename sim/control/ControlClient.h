@@ -56,8 +56,13 @@ public:
     Result<void> quit(const std::string& bundleIdentifier);
     // The screen as a PNG file, `scale` pixels per point.
     Result<void> screenshot(const std::string& path, double scale);
-    // One finger down at the first point, along the others in their time, up at the last.
-    Result<void> stroke(const std::vector<StrokePoint>& path);
+    // One finger down at the first point, along the others in their time, up at the
+    // last. The answer is empty, or says that no view took the touch (only a window's
+    // background was under the finger, as while a transition runs).
+    Result<std::string> stroke(const std::vector<StrokePoint>& path);
+    // Types the text into the first responder of what is in front: the shell while
+    // locked or under the control center, otherwise the application in front.
+    Result<void> type(const std::string& text);
     // Lets `seconds` pass on the device's clock.
     Result<void> wait(double seconds);
     // Taps the topmost visible view that shows the text.
@@ -93,10 +98,13 @@ public:
     Result<std::optional<std::int64_t>> touchDown(const std::string& executable, int layer, double x, double y);
     Result<void> touchMove(const std::string& executable, std::int64_t touch, double x, double y);
     Result<void> touchUp(const std::string& executable, std::int64_t touch, double x, double y);
+    Result<bool> touchReachesNoView(const std::string& executable, std::int64_t touch);
+    Result<void> typeText(const std::string& executable, const std::string& text);
     // A process's virtual clock, in device nanoseconds (ProcessClock.h).
     Result<std::optional<std::int64_t>> clockNextDue(const std::string& executable);
     Result<void> clockAdvance(const std::string& executable, std::int64_t deviceTime);
-    Result<void> clockRunUntilIdle(const std::string& executable);
+    // True when the process ran anything.
+    Result<bool> clockRunUntilIdle(const std::string& executable);
     Result<std::string> processViews(const std::string& executable, int layer);
     Result<std::vector<ShownText>> processTexts(const std::string& executable, int layer);
 

@@ -1,6 +1,7 @@
 #include "sim/device/DeviceLayout.h"
 
 #include "platform/device/DataContainers.h"
+#include "platform/device/DeviceDate.h"
 #include "platform/device/ExtensionLoader.h"
 #include "platform/device/PreferenceBundles.h"
 #include "platform/system/DeviceFileSystem.h"
@@ -38,6 +39,8 @@ Result<void> layOutDevice(const fs::path& killallProgram)
     }
     if (auto container = nv::device::makeDataContainer("com.tencent.xin"); !container)
         return container.error();
+    if (auto dated = nv::device::keepStartDate(); !dated)
+        return dated.error();
 
     const fs::path killall = devicefs::resolve(std::string(kDeviceProgramsFolder) + "/killall");
     fs::remove(killall, ec);

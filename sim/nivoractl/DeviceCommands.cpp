@@ -12,6 +12,7 @@
 #include "sim/device/Hosts.h"
 #include "sim/nivoractl/CommandGroup.h"
 #include "sim/nivoractl/DeviceConnection.h"
+#include "sim/nivoractl/DeviceContentCommands.h"
 #include "sim/nivoractl/DevicePhoneCommands.h"
 #include "sim/nivoractl/DeviceScenario.h"
 
@@ -135,6 +136,15 @@ std::vector<nv::sim::StrokePoint> strokeBetween(double x1, double y1, double x2,
     return path;
 }
 
+// A finger on the screen; a touch that no view took is reported on stderr (the
+// command did what it was asked: the finger touched the screen).
+void touched(nv::sim::ControlClient& client, const std::vector<nv::sim::StrokePoint>& path, const std::string& command)
+{
+    const std::string report = checked(client.stroke(path), command);
+    if (!report.empty())
+        std::cerr << command << ": " << report << "\n";
+}
+
 std::vector<nv::sim::StrokePoint> tapAt(const std::string& x, const std::string& y)
 {
     const double px = number(x, "x");
@@ -145,16 +155,16 @@ std::vector<nv::sim::StrokePoint> tapAt(const std::string& x, const std::string&
 void tap(const std::vector<std::string>& arguments, const std::string&)
 {
     auto client = connected();
-    checked(client.stroke(tapAt(arguments[0], arguments[1])), "device tap");
+    touched(client, tapAt(arguments[0], arguments[1]), "device tap");
 }
 
 void doubletap(const std::vector<std::string>& arguments, const std::string&)
 {
     auto client = connected();
     const auto touch = tapAt(arguments[0], arguments[1]);
-    checked(client.stroke(touch), "device doubletap");
+    touched(client, touch, "device doubletap");
     checked(client.wait(nv::ui::TouchDriver::kDoubleTapGap), "device doubletap");
-    checked(client.stroke(touch), "device doubletap");
+    touched(client, touch, "device doubletap");
 }
 
 void drag(const std::vector<std::string>& arguments, const std::string& usage)
@@ -165,8 +175,8 @@ void drag(const std::vector<std::string>& arguments, const std::string& usage)
     if (seconds <= 0)
         throw CommandError("drag: the duration must be above 0 seconds");
     auto client = connected();
-    checked(client.stroke(strokeBetween(number(arguments[0], "x1"), number(arguments[1], "y1"), number(arguments[2], "x2"),
-                                        number(arguments[3], "y2"), seconds)),
+    touched(client, strokeBetween(number(arguments[0], "x1"), number(arguments[1], "y1"), number(arguments[2], "x2"),
+                                        number(arguments[3], "y2"), seconds),
             "device drag");
 }
 
@@ -188,8 +198,14 @@ void swipe(const std::vector<std::string>& arguments, const std::string&)
     else
         throw CommandError("swipe " + direction + ": expected left, right, up or down");
     auto client = connected();
-    checked(client.stroke(strokeBetween(line[0], line[1], line[2], line[3], nv::ui::TouchDriver::kSwipeDuration)),
+    touched(client, strokeBetween(line[0], line[1], line[2], line[3], nv::ui::TouchDriver::kSwipeDuration),
             "device swipe");
+}
+
+void type(const std::vector<std::string>& arguments, const std::string&)
+{
+    auto client = connected();
+    checked(client.type(arguments[0]), "device type");
 }
 
 void tapText(const std::vector<std::string>& arguments, const std::string&)
@@ -313,11 +329,23 @@ constexpr Command kCommands[] = {
     {"drag", "X1 Y1 X2 Y2 [SECONDS]", kAnyArgumentCount, "drags a finger from one point to another (0.3 s by default)", drag},
     {"swipe", "left|right|up|down", 1, "swipes across the middle of the screen", swipe},
     {"tap-text", "TEXT", 1, "taps the visible view that shows the text", tapText},
+    {"type", "TEXT", 1, "types the text into the focused field of what is in front", type},
     {"texts", "", 0, "the texts visible on screen, top to bottom", texts},
     {"views", "[PROCESS]", kAnyArgumentCount, "the view trees of the windows on screen, top first: class, frame, alpha, hidden, text, identifiers", views},
     {"shell", "COMMAND", 1, "runs /bin/sh -c COMMAND as a process of the device (its folder, its PATH and killall)", shell},
     {"run", "FILE", 1, "plays a scenario: device commands and expectations, one a line; stops at the first expectation not met, with a screenshot beside it", scenario},
     {"log", "[PROCESS]", kAnyArgumentCount, "the system log of the device's processes, or of one", log},
+    {"install", "[BUILD_DIR]", kAnyArgumentCount,
+     "installs the extensions (NAME.so with its filter NAME.plist) and preference bundles a build made, as a package\n"
+     "would; by default from the build folder nivoractl came from",
+     deviceInstall},
+    {"photos", "add FILE [--cloud-only]", kAnyArgumentCount,
+     "adds a picture (JPEG, PNG) or a video at the end of the photo library; --cloud-only: not downloaded", devicePhotos},
+    {"contacts", "add NAME NUMBER", 3, "adds a contact with a mobile number at the end of the address book", deviceContacts},
+    {"companion-video", "FILE", 1,
+     "the companion cleaner saves a video as the newest photo-library item and posts\n"
+     "com.dexmoor.cleanfeed.wallpapervideo.prefschanged",
+     deviceCompanionVideo},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// The device commands' connection to the running device, and how its answers become
-// nivoractl's errors.
+// The running device as the device commands reach it: its control client, and the
+// client's errors as errors about the input (an unknown application, a process that
+// is not running): exit status 2.
 
 #include "sim/control/ControlClient.h"
 #include "sim/nivoractl/CommandGroup.h"
@@ -19,8 +20,6 @@ inline nv::sim::ControlClient connected()
     return std::move(*client);
 }
 
-// The client's errors are answers about the input (an unknown application, a process
-// that is not running): bad input, exit status 2.
 template <typename T>
 T checked(nv::Result<T> result, const std::string& command)
 {

@@ -83,6 +83,10 @@ private:
     static int methodBattery(sd_bus_message* message, void* device, sd_bus_error* error);
     static int methodBanner(sd_bus_message* message, void* device, sd_bus_error* error);
     static int methodWallpaper(sd_bus_message* message, void* device, sd_bus_error* error);
+    // DeviceKeyboard.cpp
+    static int methodType(sd_bus_message* message, void* device, sd_bus_error* error);
+    // The process whose first responder gets what is typed.
+    std::string typingTarget() const;
 
     // What is in front, and the calls each move sends the shell and the applications
     // (DeviceForeground.cpp).
@@ -117,8 +121,9 @@ private:
     std::vector<ScreenLayer> screenStack() const;
     // The device's processes, asked over a connection of their own.
     Result<ControlClient*> hosts();
-    // One finger on the screen along the path (ControlClient::stroke).
-    Result<void> performStroke(const std::vector<StrokePoint>& path);
+    // One finger on the screen along the path (ControlClient::stroke); the report
+    // when no view took it.
+    Result<std::string> performStroke(const std::vector<StrokePoint>& path);
     // Lets time pass on the device's clock, for every running process.
     Result<void> passTime(double seconds);
 

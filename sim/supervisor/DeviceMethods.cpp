@@ -2,6 +2,7 @@
 
 #include "platform/device/control/ControlProtocol.h"
 #include "platform/device/control/DeviceEvents.h"
+#include "platform/system/SystemLog.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TouchDriver.h"
 #include "platform/ui/UIScreen.h"
@@ -59,7 +60,8 @@ const sd_bus_vtable Device::kVtable[] = {
     SD_BUS_METHOD("Open", "s", "", Device::methodOpen, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Quit", "s", "", Device::methodQuit, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Screenshot", "sd", "", Device::methodScreenshot, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("Stroke", "a(ddd)", "", Device::methodStroke, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Stroke", "a(ddd)", "s", Device::methodStroke, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Type", "s", "", Device::methodType, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Wait", "d", "", Device::methodWait, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("TapText", "s", "", Device::methodTapText, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Texts", "", "as", Device::methodTexts, SD_BUS_VTABLE_UNPRIVILEGED),
@@ -195,12 +197,13 @@ int Device::methodStroke(sd_bus_message* message, void* userdata, sd_bus_error* 
             return fail(error, "the points of a touch must follow each other in time");
         previous = p.time;
     }
-    if (auto performed = device->performStroke(path); !performed)
+    auto performed = device->performStroke(path);
+    if (!performed)
         return fail(error, performed.error().message);
-    return sd_bus_reply_method_return(message, "");
+    return sd_bus_reply_method_return(message, "s", performed->c_str());
 }
 
-Result<void> Device::performStroke(const std::vector<StrokePoint>& path)
+Result<std::string> Device::performStroke(const std::vector<StrokePoint>& path)
 {
     if (!m_foreground.screenOn)
         return Error{"the screen is off: no view takes a touch"};
@@ -220,6 +223,12 @@ Result<void> Device::performStroke(const std::vector<StrokePoint>& path)
     }
     if (!owner)
         return Error{"no view takes a touch at " + pointText(path.front().x, path.front().y)};
+    std::string report;
+    if (NV_TRY((*hosts)->touchReachesNoView(owner->first, owner->second))) {
+        report = "no view takes the touch at " + pointText(path.front().x, path.front().y) + ": only " + owner->first
+            + "'s window is there (its content ignores touches, as during a transition)";
+        nv::syslog::write(report);
+    }
     for (size_t i = 1; i < path.size(); ++i) {
         NV_TRY(passTime(path[i].time - path[i - 1].time));
         auto delivered = i + 1 < path.size() ? (*hosts)->touchMove(owner->first, owner->second, path[i].x, path[i].y)
@@ -228,8 +237,8 @@ Result<void> Device::performStroke(const std::vector<StrokePoint>& path)
             return delivered.error();
     }
     if (path.size() == 1)
-        return (*hosts)->touchUp(owner->first, owner->second, path[0].x, path[0].y);
-    return {};
+        NV_TRY((*hosts)->touchUp(owner->first, owner->second, path[0].x, path[0].y));
+    return report;
 }
 
 int Device::methodWait(sd_bus_message* message, void* userdata, sd_bus_error* error)

@@ -9,9 +9,11 @@
 namespace nv::sim {
 namespace {
 
-// Rounds of "run until idle" at one moment: a notification one process posts in a
-// round is handled by another in the next, and an answer to it in the one after.
-constexpr int kRoundsPerMoment = 3;
+// Rounds of "run until idle" at one moment go on while a round gave any process
+// work: a notification one process posts in a round is handled by another in the
+// next, an answer to it in the one after. Processes that keep giving each other work
+// at one moment for this many rounds never settle: a fault, reported.
+constexpr int kRoundsAtOneMoment = 100;
 // A process that still has work due after this many steps at one moment never goes
 // idle: that is a fault of the process, reported instead of waited on for ever.
 constexpr int kStepsAtOneMoment = 1000;
@@ -20,11 +22,14 @@ constexpr int kStepsAtOneMoment = 1000;
 
 Result<void> DeviceTime::settle(ControlClient& hosts, const std::vector<std::string>& processes)
 {
-    for (int round = 0; round < kRoundsPerMoment; ++round) {
+    for (int round = 0; round < kRoundsAtOneMoment; ++round) {
+        bool ranAnything = false;
         for (const std::string& process : processes)
-            NV_TRY(hosts.clockRunUntilIdle(process));
+            ranAnything = NV_TRY(hosts.clockRunUntilIdle(process)) || ranAnything;
+        if (!ranAnything)
+            return {};
     }
-    return {};
+    return Error{"the processes of the device keep giving each other work at " + std::to_string(m_now / 1e9) + " s"};
 }
 
 Result<void> DeviceTime::pass(double seconds, ControlClient& hosts, const std::vector<std::string>& processes)

@@ -4,7 +4,8 @@
 // processes (device nanoseconds since boot) and moves them together: to the earliest
 // moment any of them has work due, where each runs until idle, in rounds, so that
 // what one process tells another (a notification) is handled at the same moment;
-// then on to the next, up to the end of the wait.
+// then on to the next, up to the end of the wait. The rounds at one moment go on
+// until a round gives no process any work.
 
 #include "platform/foundation/Result.h"
 #include "sim/control/ControlClient.h"

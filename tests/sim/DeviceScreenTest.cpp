@@ -28,7 +28,7 @@ TEST_F(DeviceScreen, TheLockScreenTheHomeScreenAnAppAndTheControlCenterStackAsOn
     // The messaging app's chat list: its bar's near-white at the top, its title and chats.
     const std::array<int, 3> appBar{251, 251, 251};
     const std::string chatList = "微信\n文件传输助手\n";
-    const std::string lockScreen = "100%\n6月1日 星期一\n09:41\n向上轻扫以解锁\n";
+    const std::string lockScreen = "100%\n6月1日 星期日\n09:41\n向上轻扫以解锁\n";
     EXPECT_EQ(device.texts(), lockScreen) << "the device boots locked";
     const auto lockCorner = device.pixel(5, 5);
 

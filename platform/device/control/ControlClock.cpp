@@ -41,9 +41,10 @@ int clockAdvance(sd_bus_message* message, void*, sd_bus_error* error)
 
 int clockRunUntilIdle(sd_bus_message* message, void*, sd_bus_error* error)
 {
-    if (auto ran = runUntilIdle(); !ran)
+    auto ran = runUntilIdle();
+    if (!ran)
         return refuse(error, ran.error());
-    return sd_bus_reply_method_return(message, "");
+    return sd_bus_reply_method_return(message, "b", *ran ? 1 : 0);
 }
 
 } // namespace nv::device::control::handlers

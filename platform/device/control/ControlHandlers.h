@@ -23,6 +23,12 @@ int render(sd_bus_message* message, void* process, sd_bus_error* error);
 int touchDown(sd_bus_message* message, void* process, sd_bus_error* error);
 int touchMove(sd_bus_message* message, void* process, sd_bus_error* error);
 int touchUp(sd_bus_message* message, void* process, sd_bus_error* error);
+// TouchReachesNoView(x touch) -> (b): only the window's background is under the
+// touch that is down, and nothing watches it.
+int touchReachesNoView(sd_bus_message* message, void* process, sd_bus_error* error);
+
+// TypeText(s text): typed into the first responder; an error when the keyboard is down.
+int typeText(sd_bus_message* message, void* process, sd_bus_error* error);
 
 // Views(i layer) -> (s description); Texts(i layer) -> a(dddds) (screen frame, text).
 int views(sd_bus_message* message, void* process, sd_bus_error* error);
@@ -32,7 +38,7 @@ int texts(sd_bus_message* message, void* process, sd_bus_error* error);
 int event(sd_bus_message* message, void* process, sd_bus_error* error);
 
 // The virtual clock, in device time (ProcessClock.h): ClockNow() -> (x);
-// ClockNextDue() -> (b has, x time); ClockAdvance(x time); ClockRunUntilIdle().
+// ClockNextDue() -> (b has, x time); ClockAdvance(x time); ClockRunUntilIdle() -> (b ran anything).
 int clockNow(sd_bus_message* message, void* process, sd_bus_error* error);
 int clockNextDue(sd_bus_message* message, void* process, sd_bus_error* error);
 int clockAdvance(sd_bus_message* message, void* process, sd_bus_error* error);

@@ -21,13 +21,15 @@ const sd_bus_vtable kProcessVtable[] = {
     SD_BUS_METHOD("TouchDown", "idd", "bx", handlers::touchDown, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("TouchMove", "xdd", "", handlers::touchMove, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("TouchUp", "xdd", "", handlers::touchUp, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("TouchReachesNoView", "x", "b", handlers::touchReachesNoView, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("TypeText", "s", "", handlers::typeText, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Views", "i", "s", handlers::views, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Texts", "i", "a(dddds)", handlers::texts, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Event", "sas", "", handlers::event, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("ClockNow", "", "x", handlers::clockNow, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("ClockNextDue", "", "bx", handlers::clockNextDue, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("ClockAdvance", "x", "", handlers::clockAdvance, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("ClockRunUntilIdle", "", "", handlers::clockRunUntilIdle, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ClockRunUntilIdle", "", "b", handlers::clockRunUntilIdle, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END,
 };
 

@@ -45,4 +45,12 @@ int touchUp(sd_bus_message* message, void*, sd_bus_error*)
     return touchFollowing<nv::ui::touchUp>(message);
 }
 
+int touchReachesNoView(sd_bus_message* message, void*, sd_bus_error*)
+{
+    std::int64_t touch = 0;
+    if (int r = sd_bus_message_read(message, "x", &touch); r < 0)
+        return r;
+    return sd_bus_reply_method_return(message, "b", nv::ui::touchReachesNoView(touch) ? 1 : 0);
+}
+
 } // namespace nv::device::control::handlers

@@ -78,12 +78,11 @@ Result<void> advanceToDeviceTime(DeviceNanoseconds deviceTime)
     return {};
 }
 
-Result<void> runUntilIdle()
+Result<bool> runUntilIdle()
 {
     if (!onVirtualClock())
         return realClockError();
-    deviceClock().driver->runUntilIdle();
-    return {};
+    return deviceClock().driver->runUntilIdle();
 }
 
 } // namespace nv::device::control

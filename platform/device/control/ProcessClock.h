@@ -28,7 +28,7 @@ DeviceNanoseconds toDeviceTime(TimePoint time);
 Result<std::optional<DeviceNanoseconds>> nextDueDeviceTime();
 // Moves the process to the device time, running everything that falls due on the way.
 Result<void> advanceToDeviceTime(DeviceNanoseconds deviceTime);
-// Runs what is due now until the process is idle.
-Result<void> runUntilIdle();
+// Runs what is due now until the process is idle; true when anything ran.
+Result<bool> runUntilIdle();
 
 } // namespace nv::device::control

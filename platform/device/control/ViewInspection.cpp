@@ -2,6 +2,7 @@
 
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/text/UITextField.h"
 #include "platform/ui/UIWindow.h"
 
 #include <cstdio>
@@ -83,6 +84,9 @@ std::optional<std::string> shownText(const UIView& view)
         return button->currentTitle();
     if (auto* label = dynamic_cast<const UILabel*>(&view))
         return label->text();
+    // A secure field shows dots, never its text.
+    if (auto* field = dynamic_cast<const UITextField*>(&view); field && !field->isSecureTextEntry())
+        return field->text();
     return std::nullopt;
 }
 

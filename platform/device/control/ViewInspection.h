@@ -14,7 +14,8 @@ class UIView;
 
 namespace nv::device::control {
 
-// The text a view shows: a label's text, a button's current title.
+// The text a view shows: a label's text, a button's current title, a text field's
+// typed text (not its placeholder; nothing for a secure field).
 std::optional<std::string> shownText(const UIView& view);
 
 // One view a line, indented two spaces a level, windows from the top:

@@ -26,7 +26,6 @@ enum class UITableViewCellSelectionStyle : long { None = 0, Blue = 1, Gray = 2, 
 namespace sel {
 inline constinit objc::TypedSelector<id(long, std::optional<std::string>)> initWithStyle_reuseIdentifier{
     "initWithStyle:reuseIdentifier:"};
-inline constinit objc::TypedSelector<void()> prepareForReuse{"prepareForReuse"};
 inline constinit objc::TypedSelector<void(bool, bool)> setSelected_animated{"setSelected:animated:"};
 inline constinit objc::TypedSelector<void(bool, bool)> setHighlighted_animated{"setHighlighted:animated:"};
 } // namespace sel

@@ -1,8 +1,10 @@
 #include "platform/device/Battery.h"
 #include "platform/device/CNContactStore.h"
+#include "platform/device/DeviceDate.h"
 #include "platform/device/DeviceTextFile.h"
 #include "platform/device/PhotoCatalogue.h"
 #include "platform/device/Privacy.h"
+#include "platform/device/SystemSounds.h"
 #include "platform/device/URLOpening.h"
 #include "tests/support/DeviceFolder.h"
 
@@ -205,6 +207,52 @@ TEST_F(PhotoCatalogue, AssetsKeepLibraryOrderAndTheirStorage)
 
     EXPECT_FALSE(addToPhotoCatalogue(PhotoKind::Video, "relative.mp4", PhotoStorage::OnDevice));
     EXPECT_FALSE(addToPhotoCatalogue(PhotoKind::Video, "/a\tb.mp4", PhotoStorage::OnDevice));
+}
+
+} // namespace
+
+namespace {
+
+using DeviceDate = nv::test::DeviceRootTest;
+
+TEST_F(DeviceDate, TheStartDateIsStoredOnceAndAStoredOneIsKept)
+{
+    EXPECT_EQ(formatWallTime(*startDate()), kDefaultStartDate) << "a device without one starts at the default";
+    ASSERT_TRUE(keepStartDate().ok());
+    EXPECT_EQ(readLines(kStartDatePath), std::vector<std::string>{std::string(kDefaultStartDate)});
+
+    ASSERT_TRUE(writeLines(kStartDatePath, {"2024-02-29 23:59:58"}).ok());
+    ASSERT_TRUE(keepStartDate().ok());
+    const CalendarDate date = calendarDate(*startDate() + 2);
+    EXPECT_EQ((std::vector<int>{date.year, date.month, date.day, date.hour, date.minute, date.second, date.weekday}),
+              (std::vector<int>{2024, 3, 1, 0, 0, 0, 5})) << "two seconds later it is Friday, the first of March";
+
+    ASSERT_TRUE(writeLines(kStartDatePath, {"tomorrow"}).ok());
+    ASSERT_FALSE(startDate().ok());
+    EXPECT_NE(startDate().error().message.find(kStartDatePath), std::string::npos) << startDate().error().message;
+}
+
+TEST(WallTime, OnlyDatesOfTheCalendarInTheOneFormatParse)
+{
+    for (const char* bad : {"", "2025-02-30 10:00:00", "2025-06-01 24:00:00", "2025-06-01", "2025-06-01 09:41:00 ",
+                            "2025/06/01 09:41:00"})
+        EXPECT_FALSE(parseWallTime(bad).ok()) << bad;
+    EXPECT_EQ(formatWallTime(*parseWallTime("1999-12-31 23:59:59") + 1), "2000-01-01 00:00:00");
+}
+
+} // namespace
+
+namespace {
+
+using SystemSounds = nv::test::DeviceRootTest;
+
+TEST_F(SystemSounds, EverySoundPlayedIsRecordedInOrder)
+{
+    EXPECT_TRUE(playedSystemSounds().empty());
+    AudioServicesPlaySystemSound(1519);
+    AudioServicesPlaySystemSound(1520);
+    AudioServicesPlaySystemSound(1519);
+    EXPECT_EQ(playedSystemSounds(), (std::vector<SystemSoundID>{1519, 1520, 1519}));
 }
 
 } // namespace

@@ -111,6 +111,38 @@ TEST_F(Driver, RunningUntilIdleFollowsWorkBetweenTheMainQueueAndTheBackgroundWit
     EXPECT_EQ(taken(), std::vector<std::string>{"not yet due at 1"});
 }
 
+// A supervisor keeps every process running rounds at one moment while any of them
+// ran something: posted work, a descriptor that became ready, a background delay.
+TEST_F(Driver, RunningUntilIdleSaysWhetherAnythingRan)
+{
+    EXPECT_FALSE(driver.runUntilIdle()) << "nothing to do";
+
+    dispatch_async(dispatch_get_main_queue(), [] {});
+    EXPECT_TRUE(driver.runUntilIdle());
+    EXPECT_FALSE(driver.runUntilIdle()) << "the work ran in the round before";
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    int reads = 0;
+    auto source = NSRunLoop::mainRunLoop().addFileDescriptor(
+        fds[0], [] { return short(POLLIN); },
+        [&](short) {
+            char byte;
+            reads += static_cast<int>(::read(fds[0], &byte, 1));
+        });
+    EXPECT_FALSE(driver.runUntilIdle()) << "a quiet descriptor is no work";
+    ASSERT_EQ(::write(fds[1], "x", 1), 1);
+    EXPECT_TRUE(driver.runUntilIdle()) << "what another process sent is work";
+    EXPECT_EQ(reads, 1);
+    NSRunLoop::mainRunLoop().removeFileDescriptor(source);
+    ::close(fds[0]);
+    ::close(fds[1]);
+
+    afterOn(background(), 0ns, [] {});
+    EXPECT_TRUE(driver.runUntilIdle()) << "a background delay due now";
+    EXPECT_FALSE(driver.runUntilIdle());
+}
+
 TEST_F(Driver, AdvancingRunsEveryDueMomentOnTheWayAtItsOwnTime)
 {
     auto tick = NSTimer::scheduledTimer(0.1, true, [tock = note("tick")](NSTimer*) { tock(); });

@@ -3,11 +3,14 @@
 #include "platform/ui/TouchDriver.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,31 @@ TEST_F(Touches, RecognizersOfOneTouchDoNotRecognizeTogether)
     EXPECT_EQ(list->tag(), 1);
     EXPECT_EQ(first->state(), UIGestureRecognizerState::Possible); // both reset once the touch is over
     EXPECT_EQ(second->state(), UIGestureRecognizerState::Possible);
+}
+
+// A recognizer whose view has gone (removed and released while its finger moves)
+// still takes setTranslation:inView: with that view, nil by now, and goes on in
+// window points.
+TEST_F(Touches, APanWhoseViewIsGoneStillTakesATranslation)
+{
+    auto surface = UIView::create(CGRectMake(0, 0, 390, 844));
+    window->addSubview(surface);
+    auto pan = objc::make<UIPanGestureRecognizer>();
+    surface->addGestureRecognizer(pan);
+    std::vector<CGPoint> translations;
+    std::weak_ptr<UIView> weakSurface = surface;
+    pan->addAction([&](UIGestureRecognizer& r) {
+        auto& recognizer = static_cast<UIPanGestureRecognizer&>(r);
+        if (auto view = recognizer.view()) {
+            view->removeFromSuperview();
+            surface.reset();
+        }
+        recognizer.setTranslation({0, 0}, recognizer.view().get());
+        translations.push_back(recognizer.translationInView(recognizer.view().get()));
+    });
+    ASSERT_TRUE(driver.drag({{100, 100}, {200, 100}}, 0.3).ok());
+    ASSERT_GE(translations.size(), 2u);
+    EXPECT_EQ(translations.back(), CGPointMake(0, 0)) << "each report starts again from where the finger is";
 }
 
 TEST_F(Touches, APanReportsItsTranslationAndStates)
@@ -224,6 +252,55 @@ TEST_F(Touches, TheDriverFindsViewsAndReportsWhatItCannotReach)
     auto nowhere = driver.tap({10, 10});
     ASSERT_FALSE(nowhere.ok());
     EXPECT_NE(nowhere.error().message.find("no visible window"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The leftmost and rightmost columns where the window's pixels are not white.
+std::pair<int, int> inkColumns(const UIWindow& window)
+{
+    auto surface = nv::render::renderWindow(window, 1);
+    cairo_surface_flush(surface.get());
+    const int width = cairo_image_surface_get_width(surface.get());
+    const int height = cairo_image_surface_get_height(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    int first = width, last = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, data + y * stride + x * 4, 4);
+            if ((pixel & 0xFFFFFFu) != 0xFFFFFFu) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    return {first, last};
+}
+
+TEST(ButtonContent, TheTitleSitsWhereTheContentAlignmentSays)
+{
+    auto window = UIView::create<UIWindow>(CGRectMake(0, 0, 300, 40));
+    window->setBackgroundColor(UIColor::whiteColor());
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setFrame(CGRectMake(0, 0, 300, 40));
+    button->setTitle(std::string("链接"), UIControlStateNormal);
+    button->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
+    window->addSubview(button);
+    window->makeKeyAndVisible();
+
+    window->layoutIfNeeded();
+    const auto centred = inkColumns(*window);
+    EXPECT_NEAR((centred.first + centred.second) / 2.0, 150, 3) << "centred by default";
+
+    button->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
+    window->layoutIfNeeded();
+    EXPECT_LE(inkColumns(*window).first, 2) << "left-aligned content starts at the left edge";
+    button->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Right);
+    window->layoutIfNeeded();
+    EXPECT_GE(inkColumns(*window).second, 296);
 }
 
 } // namespace

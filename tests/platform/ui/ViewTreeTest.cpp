@@ -85,6 +85,39 @@ TEST(ViewTree, FrameBoundsCenterAndTransform)
     EXPECT_EQ(view->bounds(), CGRectMake(0, 0, 100, 50));
 }
 
+TEST(ViewTree, SettingTheFrameOfATransformedViewKeepsWhatIsSeenWhereTheFrameSays)
+{
+    struct Case {
+        const char* name;
+        CGAffineTransform transform;
+        CGRect frame;
+        CGSize bounds;
+    } cases[] = {
+        {"scaled", CGAffineTransformMakeScale(2, 0.5), CGRectMake(10, 20, 200, 40), {100, 80}},
+        {"moved", CGAffineTransformMakeTranslation(30, -5), CGRectMake(10, 20, 200, 40), {200, 40}},
+        {"a quarter turn", {0, 1, -1, 0, 0, 0}, CGRectMake(10, 20, 40, 200), {200, 40}},
+        {"mirrored", CGAffineTransformMakeScale(-1, 1), CGRectMake(-50, 0, 80, 10), {80, 10}},
+    };
+    for (const Case& c : cases) {
+        auto view = UIView::create(CGRectMake(0, 0, 100, 100));
+        view->setTransform(c.transform);
+        view->setFrame(c.frame);
+        const CGRect seen = view->frame();
+        EXPECT_NEAR(seen.origin.x, c.frame.origin.x, 1e-9) << c.name;
+        EXPECT_NEAR(seen.origin.y, c.frame.origin.y, 1e-9) << c.name;
+        EXPECT_NEAR(seen.size.width, c.frame.size.width, 1e-9) << c.name;
+        EXPECT_NEAR(seen.size.height, c.frame.size.height, 1e-9) << c.name;
+        EXPECT_EQ(view->bounds().size, c.bounds) << c.name;
+        EXPECT_EQ(view->transform(), c.transform) << c.name << ": the transform stays";
+    }
+    // At 45 degrees no size has a given box: the size stays and the box is centred.
+    auto turned = UIView::create(CGRectMake(0, 0, 100, 100));
+    turned->setTransform({std::sqrt(0.5), std::sqrt(0.5), -std::sqrt(0.5), std::sqrt(0.5), 0, 0});
+    turned->setFrame(CGRectMake(0, 0, 300, 300));
+    EXPECT_EQ(turned->bounds().size, (CGSize{100, 100}));
+    EXPECT_NEAR(turned->center().x, 150, 1e-9);
+}
+
 TEST(ViewTree, ConvertsPointsThroughOffsetsAndTransforms)
 {
     auto window = UIView::create<UIWindow>(CGRectMake(0, 0, 390, 844));
