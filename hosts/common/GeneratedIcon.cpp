@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Drawing.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/graphics/UIFont.h"
 
 #include <cairo.h>
 
@@ -13,28 +14,34 @@ namespace nv::hosts {
 
 std::string_view firstCharacter(std::string_view text)
 {
-    if (text.empty())
-        return text;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    return text.substr(0, std::min(length, text.size()));
+    size_t length = text.empty() ? 0 : 1;
+    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        ++length;
+    return text.substr(0, length);
 }
 
-std::shared_ptr<const UIImage> generatedIcon(UIColor color, std::string_view mark, CGFloat points, double scale)
+std::shared_ptr<const UIImage> generatedIcon(std::string_view letter, UIColor colour, CGFloat side, IconShape shape,
+                                             double scale)
 {
-    const int pixels = static_cast<int>(std::lround(points * scale));
+    const int pixels = static_cast<int>(std::ceil(side * scale));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
-    // The rounding of the phone's icons: about 22% of the side.
-    nv::draw::roundedRectPath(cr, CGRectMake(0, 0, points, points), points * 0.225);
-    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    const CGRect square = CGRectMake(0, 0, side, side);
+    if (shape == IconShape::Circle) {
+        cairo_arc(cr, side / 2, side / 2, side / 2, 0, 2 * M_PI);
+    } else {
+        // The corner a phone's icons have: a little under a quarter of the side.
+        draw::roundedRectPath(cr, square, side * 0.225);
+    }
+    cairo_set_source_rgba(cr, colour.red, colour.green, colour.blue, colour.alpha);
     cairo_fill(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 1);
-    nv::typeset::drawText(cr, firstCharacter(mark), UIFont::boldSystemFontOfSize(points * 0.45),
-                          CGRectMake(0, 0, points, points), NSTextAlignment::Center, 1);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    const CGFloat fontSize = side * (letter.size() > 4 ? 0.36 : 0.55);
+    typeset::drawText(cr, letter, UIFont::boldSystemFontOfSize(fontSize), square, NSTextAlignment::Center, 1);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     std::vector<std::uint8_t> bytes(data, data + static_cast<size_t>(stride) * pixels);

@@ -1,8 +1,7 @@
 #pragma once
-// Application icons drawn here rather than copied: a rounded square of one colour
-// with the first letter of a name in white, as pictures at the screen's scale.
+// Pictures drawn here rather than copied: a coloured rounded square (an app icon) or a
+// circle (an avatar) with one white letter in the middle, drawn at the given scale.
 
-#include "platform/graphics/Geometry.h"
 #include "platform/graphics/UIColor.h"
 #include "platform/graphics/UIImage.h"
 
@@ -11,8 +10,17 @@
 
 namespace nv::hosts {
 
-// An icon `points` wide and high; `mark` is drawn centred (its first character).
-std::shared_ptr<const UIImage> generatedIcon(UIColor color, std::string_view mark, CGFloat points, double scale);
+enum class IconShape { RoundedSquare, Circle };
+
+// An opaque colour from 0-255 components, as the hosts' palettes are written.
+constexpr UIColor rgb(int red, int green, int blue)
+{
+    return UIColor::colorWithRed(red / 255.0, green / 255.0, blue / 255.0, 1);
+}
+
+// `letter` is one character of UTF-8 text (or a few, drawn smaller to fit).
+std::shared_ptr<const UIImage> generatedIcon(std::string_view letter, UIColor colour, CGFloat side,
+                                             IconShape shape = IconShape::RoundedSquare, double scale = 3);
 
 // The first character of a UTF-8 text (a whole multi-byte character).
 std::string_view firstCharacter(std::string_view text);

@@ -1,6 +1,6 @@
 #include "hosts/preferences/PreferencesApplication.h"
 
-#include "hosts/preferences/GeneratedIcon.h"
+#include "hosts/common/GeneratedIcon.h"
 #include "hosts/preferences/PSUIPrefsListController.h"
 #include "platform/preferences/PSTableCell.h"
 #include "platform/ui/UIApplication.h"

@@ -1,6 +1,6 @@
 #include "hosts/preferences/SettingsRows.h"
 
-#include "hosts/preferences/GeneratedIcon.h"
+#include "hosts/common/GeneratedIcon.h"
 #include "platform/preferences/PSTableCell.h"
 
 #include <array>
@@ -39,16 +39,6 @@ UIColor entryColour(std::string_view name)
     return kColours[hash % kColours.size()];
 }
 
-// The first character of a UTF-8 text.
-std::string_view firstCharacter(std::string_view text)
-{
-    if (text.empty())
-        return text;
-    size_t length = 1;
-    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        ++length;
-    return text.substr(0, length);
-}
 
 } // namespace
 

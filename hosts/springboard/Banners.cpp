@@ -59,8 +59,8 @@ void NCNotificationShortLookViewController::showRequest(const NCNotificationRequ
     const std::string header = objc::send(content.get(), sel::header);
     m_header->setText(header);
     m_message->setText(objc::send(content.get(), sel::message));
-    m_icon->setImage(nv::hosts::generatedIcon(nv::shell::iconColor(request.sectionIdentifier()), header, 38,
-                                              UIScreen::mainScreen()->scale()));
+    m_icon->setImage(nv::hosts::generatedIcon(nv::hosts::firstCharacter(header), nv::shell::iconColor(request.sectionIdentifier()),
+                                              38, nv::hosts::IconShape::RoundedSquare, UIScreen::mainScreen()->scale()));
 }
 
 SBNotificationBannerDestination::SBNotificationBannerDestination()

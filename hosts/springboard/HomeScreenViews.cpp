@@ -49,8 +49,8 @@ void SBIconView::configure(const nv::shell::HomeApplication& application, bool l
         });
         addGestureRecognizer(tap);
     }
-    m_image->setImage(nv::hosts::generatedIcon(application.color, application.name, kIconSide,
-                                               UIScreen::mainScreen()->scale()));
+    m_image->setImage(nv::hosts::generatedIcon(nv::hosts::firstCharacter(application.name), application.color, kIconSide,
+                                               nv::hosts::IconShape::RoundedSquare, UIScreen::mainScreen()->scale()));
     m_label->setText(std::string(application.name));
     m_label->setHidden(labelHidden);
 }

@@ -1,6 +1,6 @@
 #include "hosts/wechat/ConversationCell.h"
 
-#include "hosts/preferences/GeneratedIcon.h"
+#include "hosts/common/GeneratedIcon.h"
 
 namespace {
 

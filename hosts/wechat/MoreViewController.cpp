@@ -1,6 +1,6 @@
 #include "hosts/wechat/MoreViewController.h"
 
-#include "hosts/preferences/GeneratedIcon.h"
+#include "hosts/common/GeneratedIcon.h"
 #include "hosts/wechat/IconRowCell.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "hosts/wechat/NewMainFrameViewController.h"
 
-#include "hosts/preferences/GeneratedIcon.h"
+#include "hosts/common/GeneratedIcon.h"
 namespace {
 
 NewMainFrameViewController* asList(objc::Object* self)

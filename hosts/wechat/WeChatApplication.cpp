@@ -1,6 +1,6 @@
 #include "hosts/wechat/WeChatApplication.h"
 
-#include "hosts/preferences/GeneratedIcon.h"
+#include "hosts/common/GeneratedIcon.h"
 #include "hosts/wechat/ConversationCell.h"
 #include "hosts/wechat/IconRowCell.h"
 #include "hosts/wechat/ListPageViewController.h"

@@ -94,8 +94,9 @@ private:
         return true;
     }
 
-    // White space, comments, processing instructions and the document type.
-    bool skipMisc()
+    // White space, comments and processing instructions; outside the root element
+    // also the document type.
+    bool skipMisc(bool outsideRoot = true)
     {
         while (true) {
             while (m_at < m_xml.size() && isSpace(m_xml[m_at]))
@@ -106,7 +107,7 @@ private:
             } else if (startsWith("<?")) {
                 if (!skipPast("?>", "processing instruction"))
                     return false;
-            } else if (startsWith("<!DOCTYPE")) {
+            } else if (outsideRoot && startsWith("<!DOCTYPE")) {
                 if (!skipDoctype())
                     return false;
             } else {
@@ -177,25 +178,15 @@ private:
         return true;
     }
 
-    // Text between comments and white space, up to the next tag: only white space and
-    // comments may stand between the elements of a container.
+    // Up to the next tag: only white space, comments and processing instructions may
+    // stand between the elements of a container.
     bool skipBetweenElements()
     {
-        while (true) {
-            while (m_at < m_xml.size() && isSpace(m_xml[m_at]))
-                ++m_at;
-            if (startsWith("<!--")) {
-                if (!skipPast("-->", "comment"))
-                    return false;
-            } else if (startsWith("<?")) {
-                if (!skipPast("?>", "processing instruction"))
-                    return false;
-            } else if (m_at < m_xml.size() && m_xml[m_at] == '<') {
-                return true;
-            } else {
-                return problem(m_at < m_xml.size() ? "text between elements" : "the end came inside a container");
-            }
-        }
+        if (!skipMisc(false))
+            return false;
+        if (m_at < m_xml.size() && m_xml[m_at] == '<')
+            return true;
+        return problem(m_at < m_xml.size() ? "text between elements" : "the end came inside a container");
     }
 
     // Appends character data with line ends made line feeds, as XML readers do: a
