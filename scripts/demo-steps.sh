@@ -91,39 +91,9 @@ rm -rf "$out_dir/screens"
 echo "\$ nivoractl demo $out_dir/screens"
 "$ctl" demo "$out_dir/screens"
 
-# The Settings app and the messaging app on a booted device, driven as a person
-# would on the virtual clock: a screenshot of each screen they reach.
-apps_device="$out_dir/apps-device"
-apps_screens="$out_dir/app-screens"
-rm -rf "$apps_device" "$apps_screens"
-mkdir -p "$apps_device" "$apps_screens"
-app() {
-  echo "\$ nivoractl --root $apps_device device $*"
-  "$ctl" --root "$apps_device" device "$@"
-}
-trap '"$ctl" --root "$apps_device" device stop >/dev/null 2>&1 || true' EXIT
-echo
-app boot --clock virtual
-app unlock
-app open com.apple.Preferences
-app screenshot "$apps_screens/settings.png"
-app tap-text 通用
-app wait 1
-app screenshot "$apps_screens/settings-general.png"
-app texts
-app press home
-app open com.tencent.xin
-app screenshot "$apps_screens/wechat-chats.png"
-app texts
-app tap-text 我
-app wait 1
-app screenshot "$apps_screens/wechat-me.png"
-app stop
-trap - EXIT
-echo "Screens of the two apps: $apps_screens"
-
-# The phone: a fresh device on the virtual clock with the shell's screens, a banner
-# and a call, each saved as a screenshot at the device's scale.
+# The phone: a fresh device on the virtual clock, used as a person would: the shell's
+# screens, a banner, a call, the Settings app and the messaging app, each screen
+# reached saved as a screenshot at the device's scale.
 phone="$out_dir/phone"
 shots="$out_dir/phone-screens"
 rm -rf "$phone" "$shots"
@@ -136,6 +106,7 @@ on_phone() {
   echo "\$ nivoractl --root $phone device $*"
   "$ctl" --root "$phone" device "$@"
 }
+trap '"$ctl" --root "$phone" device stop >/dev/null 2>&1 || true' EXIT
 echo
 on_phone boot --clock virtual
 shot lock-screen
@@ -154,8 +125,22 @@ shot call-incoming
 on_phone call connect
 shot call-connected
 on_phone call hangup
+on_phone open com.apple.Preferences
+shot settings
+on_phone tap-text 通用
+on_phone wait 1
+shot settings-general
+on_phone press home
+on_phone open com.tencent.xin
+shot wechat-chats
+on_phone texts
+on_phone tap-text 我
+on_phone wait 1
+shot wechat-me
+on_phone press home
 on_phone press lock
 on_phone press lock
 shot lock-screen-charging
 on_phone stop
+trap - EXIT
 echo "Screens of the phone: $shots"
