@@ -85,7 +85,6 @@ public:
 
     // The value when it has that type, otherwise nullptr.
     const std::string* string() const { return std::get_if<std::string>(&m_storage); }
-    std::string* string() { return std::get_if<std::string>(&m_storage); }
     const std::int64_t* integer() const { return std::get_if<std::int64_t>(&m_storage); }
     const double* real() const { return std::get_if<double>(&m_storage); }
     const bool* boolean() const { return std::get_if<bool>(&m_storage); }
