@@ -3,6 +3,7 @@
 #include "platform/device/control/DeviceRequests.h"
 #include "platform/system/SystemLog.h"
 #include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIGraphicsImageContext.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIVisualEffectView.h"
@@ -20,22 +21,17 @@ std::shared_ptr<const UIImage> callBackdrop(const CGSize& size)
 {
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(width, height), false, 1);
+    cairo_t* cr = UIGraphicsGetCurrentContext();
     cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, height);
     cairo_pattern_add_color_stop_rgb(gradient, 0, 0.27, 0.31, 0.36);
     cairo_pattern_add_color_stop_rgb(gradient, 1, 0.10, 0.11, 0.14);
     cairo_set_source(cr, gradient);
     cairo_paint(cr);
     cairo_pattern_destroy(gradient);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::vector<std::uint8_t> bytes(data, data + static_cast<size_t>(stride) * height);
-    cairo_surface_destroy(surface);
-    auto image = UIImage::withPixels(width, height, stride, std::move(bytes));
-    return image ? *image : nullptr;
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
 }
 
 std::shared_ptr<UILabel> makeLabel(const CGRect& frame, const UIFont& font)

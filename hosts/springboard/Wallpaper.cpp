@@ -1,10 +1,9 @@
 #include "hosts/springboard/Wallpaper.h"
 
+#include "platform/ui/UIGraphicsImageContext.h"
 #include "platform/ui/UIScreen.h"
 
 #include <cairo.h>
-
-#include <vector>
 
 void SBFWallpaperConfiguration::registerMethods(objc::Class* cls)
 {
@@ -48,8 +47,8 @@ sel::WallpaperImage defaultWallpaper()
     const CGSize size = UIScreen::mainScreen()->bounds().size;
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(width, height), false, 1);
+    cairo_t* cr = UIGraphicsGetCurrentContext();
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, width * 0.3, height);
     cairo_pattern_add_color_stop_rgb(sky, 0, 0.10, 0.16, 0.42);
     cairo_pattern_add_color_stop_rgb(sky, 0.55, 0.42, 0.27, 0.62);
@@ -64,14 +63,9 @@ sel::WallpaperImage defaultWallpaper()
     cairo_set_source(cr, glow);
     cairo_paint(cr);
     cairo_pattern_destroy(glow);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::vector<std::uint8_t> bytes(data, data + static_cast<size_t>(stride) * height);
-    cairo_surface_destroy(surface);
-    auto image = UIImage::withPixels(width, height, stride, std::move(bytes));
-    return image ? *image : nullptr;
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
 }
 
 void setWallpaper(const id& manager, sel::WallpaperImage image)
