@@ -164,13 +164,22 @@ TEST_F(SettingsStore, AWriteByAnotherProcessIsSeenByTheVeryNextRead)
     }
 }
 
+// "A12" from 'A' and 12; built with append because GCC 12 at -O3 misreports an
+// overlap in operator+ of a one-character string and a number's text.
+std::string numbered(char prefix, int number)
+{
+    std::string text(1, prefix);
+    text.append(std::to_string(number));
+    return text;
+}
+
 TEST_F(SettingsStore, TwoProcessesSavingAtOnceLoseNoSave)
 {
     constexpr int kSaves = 150;
     auto writer = [](char prefix) {
         return [prefix] {
             for (int i = 0; i < kSaves; ++i)
-                MMLocalSettingManager::shared().saveValue("v" + std::to_string(i), std::string(1, prefix) + std::to_string(i));
+                MMLocalSettingManager::shared().saveValue(numbered('v', i), numbered(prefix, i));
         };
     };
     const pid_t first = spawn(writer('A'));
@@ -182,8 +191,7 @@ TEST_F(SettingsStore, TwoProcessesSavingAtOnceLoseNoSave)
     EXPECT_EQ(stored->dictionary()->size(), 2u * kSaves);
     for (int i = 0; i < kSaves; ++i)
         for (char prefix : {'A', 'B'})
-            ASSERT_EQ(settings().getValueForKey(std::string(1, prefix) + std::to_string(i)), "v" + std::to_string(i))
-                << prefix << i;
+            ASSERT_EQ(settings().getValueForKey(numbered(prefix, i)), numbered('v', i)) << prefix << i;
 }
 
 TEST_F(SettingsStore, BoardSavesFromTwoProcessesAreAllKept)
