@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Nivora need.
 # Only missing packages are installed, so a machine that has them all is left alone.
+# With --fuzz it adds clang and its libFuzzer runtime (scripts/fuzz.sh); the runtime
+# is only a recommended package of clang, so it is named explicitly.
+# Usage: scripts/setup-debian.sh [--fuzz]
 set -euo pipefail
 
 packages=(
@@ -12,6 +15,9 @@ packages=(
   libturbojpeg0-dev libpng-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
