@@ -67,7 +67,10 @@ Result<MediaContainer> openMediaContainer(const std::filesystem::path& path)
     quietLibraryLog();
     const std::string name = path.string();
     AVDictionary* options = nullptr;
+    // Local files only, and only the containers a phone's videos come in: FFmpeg
+    // would otherwise guess among every format it knows, each a parser of its own.
     av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", "mov,mp4,m4a,3gp,3g2,mj2", 0);
     AVFormatContext* raw = nullptr;
     const int opened = avformat_open_input(&raw, name.c_str(), nullptr, &options);
     av_dict_free(&options);

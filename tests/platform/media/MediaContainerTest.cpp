@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <string>
+
 #include <unistd.h>
 
 namespace {
@@ -53,10 +56,18 @@ TEST(MediaContainer, FilesThatAreNotPlayableGiveAClearError)
     std::filesystem::remove_all(folder);
 }
 
-TEST(MediaContainer, OnlyLocalFilesAreOpened)
+TEST(MediaContainer, OnlyLocalFilesInThePhonesContainersAreOpened)
 {
-    auto container = nv::media::openMediaContainer("http://127.0.0.1:9/clip.mp4");
+    EXPECT_FALSE(nv::media::openMediaContainer("http://127.0.0.1:9/clip.mp4"));
+
+    // The same pictures in another container, under a name that claims MP4.
+    const auto other = std::filesystem::temp_directory_path() / ("nv-matroska-" + std::to_string(::getpid()) + ".mp4");
+    const std::string remux = "ffmpeg -hide_banner -loglevel error -y -i '" + nv::test::clipPath("three-seconds.mp4").string()
+        + "' -c copy -f matroska '" + other.string() + "'";
+    ASSERT_EQ(std::system(remux.c_str()), 0) << remux;
+    auto container = nv::media::openMediaContainer(other);
     EXPECT_FALSE(container);
+    std::filesystem::remove(other);
 }
 
 } // namespace
