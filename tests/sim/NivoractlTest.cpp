@@ -257,4 +257,33 @@ TEST_F(Nivoractl, BadInputExitsWithStatusTwoAndChangesNoFile)
     EXPECT_NE(missingRoot.errors.find("absent"), std::string::npos);
 }
 
+TEST_F(Nivoractl, AWriteThatFailsOnAFullDiskExitsWithStatusOneAndLeavesTheFilesAsTheyWere)
+{
+    ok({"boards", "import", boardFile("board.plist", sampleBoard(kUUID, "kept"))});
+    ok({"slots", "apply", kUUID, "lock"});
+    ok({"settings", "set", "NIVORA_CUSTOM_TYPE", "1"});
+    const std::string second = boardFile("second.plist", sampleBoard("6F9619FF-8B86-4D01-B42D-00CF4FC964FF", "second"));
+    const auto before = snapshot();
+
+    struct Case { std::vector<std::string> arguments; const char* named; };
+    const Case cases[] = {
+        {{"settings", "set", "NIVORA_CUSTOM_TYPE", "0"}, "NIVORA_CUSTOM_TYPE"},
+        {{"boards", "import", second}, "library"},
+        {{"slots", "apply", kUUID, "home"}, "home"},
+        {{"slots", "clear", "lock"}, "lock"},
+    };
+    // Every file the tool writes is larger than this, so each write fails part-way.
+    const nv::test::ProcessLimits fullDisk{.fileSize = 64};
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), {NIVORACTL_PATH, "--root", root().string()});
+        auto result = nv::test::runProcess(arguments, fullDisk);
+        EXPECT_EQ(result.exitCode, 1) << c.arguments[0] << " " << c.arguments[1] << ": " << result.errors;
+        EXPECT_NE(result.errors.find(c.named), std::string::npos) << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        // The previous files are whole, and no half-written temporary file stays behind.
+        EXPECT_EQ(snapshot(), before) << c.arguments[0] << " " << c.arguments[1];
+    }
+}
+
 } // namespace

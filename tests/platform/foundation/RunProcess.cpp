@@ -1,15 +1,17 @@
 #include "tests/platform/foundation/RunProcess.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace nv::test {
 
-ProcessResult runProcess(const std::vector<std::string>& argv)
+ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessLimits& limits)
 {
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0)
@@ -20,6 +22,11 @@ ProcessResult runProcess(const std::vector<std::string>& argv)
         ::dup2(err[1], 2);
         ::close(out[0]);
         ::close(err[0]);
+        if (limits.fileSize) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{*limits.fileSize, *limits.fileSize};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char*> args;
         for (const auto& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));

@@ -2,6 +2,7 @@
 // Runs a program (no shell) and collects its exit code, standard output and standard
 // error, for tests that drive tools and helper scripts.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@ struct ProcessResult {
     std::string errors;    // standard error
 };
 
-ProcessResult runProcess(const std::vector<std::string>& argv);
+struct ProcessLimits {
+    // Largest file the program may write, in bytes (RLIMIT_FSIZE); a write beyond it
+    // fails with EFBIG rather than killing the program, as on a full disk.
+    std::optional<unsigned long> fileSize;
+};
+
+ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessLimits& limits = {});
 
 } // namespace nv::test
