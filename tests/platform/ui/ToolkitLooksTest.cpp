@@ -1,12 +1,15 @@
-// What the toolkit's pieces look like, against reference pictures: a grouped table
-// under a navigation bar, a pushed page with its back button and controls, an alert,
-// an action sheet and a grid. A change that moves, recolours or drops any of them
+// What the toolkit's pieces look like, against reference pictures: tables under a
+// navigation bar (grouped; plain with a header and editing controls), a pushed page
+// with its back button, a right button and controls, alerts, an action sheet and a
+// grid. A change that moves, recolours or drops any of them
 // shows up as a difference image in the test's "golden-output" folder.
 
 #include "platform/objc/Message.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/alerts/UIAlertController.h"
+#include "platform/ui/containers/UIBarButtonItem.h"
+#include "platform/ui/containers/UINavigationItem.h"
 #include "platform/ui/controls/UISlider.h"
 #include "platform/ui/controls/UISwitch.h"
 #include "platform/ui/grids/UICollectionView.h"
@@ -73,9 +76,39 @@ TEST_F(ToolkitLooks, AGroupedTableWithASwitchUnderTheNavigationBar)
     expectLooks("grouped-table");
 }
 
-TEST_F(ToolkitLooks, APushedPageWithItsBackButtonAndControls)
+TEST_F(ToolkitLooks, APlainTableWithAHeaderCellsOfThreeKindsAndEditingControls)
+{
+    auto rows = objc::make<nv::test::TestMovableRows>();
+    rows->sections = {{"周末", "开关", "彩色", "备份"}};
+    auto table = UITableView::create(root->view()->bounds());
+    auto header = UIView::create<UILabel>(CGRectMake(0, 0, 390, 60));
+    header->setText("  模板");
+    header->setBackgroundColor(UIColor::colorWithRed(0.9, 0.93, 1, 1));
+    table->setTableHeaderView(header);
+    table->setDataSource(rows);
+    table->setTableDelegate(rows);
+    root->view()->addSubview(table);
+    window->layoutIfNeeded();
+    auto withSwitch = table->cellForRowAtIndexPath(*NSIndexPath::indexPathForRow(1, 0));
+    auto coloured = table->cellForRowAtIndexPath(*NSIndexPath::indexPathForRow(2, 0));
+    ASSERT_NE(withSwitch, nullptr);
+    ASSERT_NE(coloured, nullptr);
+    table->setEditing(true);
+    window->layoutIfNeeded();
+    // Placed in the content view as it is while editing: between the delete control
+    // and the reorder handle.
+    auto toggle = UIView::create<UISwitch>(CGRectMake(withSwitch->contentView()->bounds().size.width - 59, 6, 0, 0));
+    toggle->setOn(true, false);
+    withSwitch->contentView()->addSubview(toggle);
+    coloured->contentView()->setBackgroundColor(UIColor::colorWithRed(1, 0.95, 0.8, 1));
+    expectLooks("editing-table");
+}
+
+TEST_F(ToolkitLooks, APushedPageWithItsBackButtonARightButtonAndControls)
 {
     auto page = nv::test::TestPage::named("通用", &log);
+    page->navigationItem()->setRightBarButtonItem(
+        UIBarButtonItem::createWithTitle("保存", UIBarButtonItemStyle::Plain, nullptr, nullptr));
     navigation->pushViewController(page, true);
     time.runFor(1s);
     page->view()->setBackgroundColor(UIColor::whiteColor());
@@ -102,6 +135,16 @@ TEST_F(ToolkitLooks, AnAlertWithTwoButtonsOverThePage)
     alert->addAction(UIAlertAction::actionWithTitle("确定", UIAlertActionStyle::Default));
     presentAndSettle(alert);
     expectLooks("alert");
+}
+
+TEST_F(ToolkitLooks, AnAlertWithATextField)
+{
+    auto alert = UIAlertController::alertControllerWithTitle("新建模型", "", UIAlertControllerStyle::Alert);
+    alert->addTextFieldWithConfigurationHandler([](const auto& field) { field->setPlaceholder("请输入名称"); });
+    alert->addAction(UIAlertAction::actionWithTitle("取消", UIAlertActionStyle::Cancel));
+    alert->addAction(UIAlertAction::actionWithTitle("创建", UIAlertActionStyle::Default));
+    presentAndSettle(alert);
+    expectLooks("alert-text-field");
 }
 
 TEST_F(ToolkitLooks, AnActionSheetWithADestructiveActionAndCancel)
