@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Drawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 UILabel::UILabel()
@@ -29,10 +30,19 @@ UIFont UILabel::fittedFont() const
         CGFloat size = std::floor(m_font.pointSize * bounds().size.width / width * 100) / 100;
         return m_font.fontWithSize(std::max(smallest, size));
     }
-    CGFloat size = m_font.pointSize;
-    while (size - 0.5 >= smallest && !fits(m_font.fontWithSize(size)))
-        size -= 0.5;
-    return m_font.fontWithSize(std::max(smallest, size));
+    // The largest size in half points below the font's that fits, at least the
+    // smallest. A smaller font never needs more room, so the sizes are searched by
+    // halving: each try lays out the whole text, which may be long.
+    const long steps = std::max(0L, static_cast<long>(std::floor((m_font.pointSize - smallest) / 0.5)));
+    long fitting = steps, tooLarge = 0; // sizes are m_font.pointSize - 0.5 * step
+    while (fitting - tooLarge > 1) {
+        const long middle = tooLarge + (fitting - tooLarge) / 2;
+        if (fits(m_font.fontWithSize(m_font.pointSize - 0.5 * middle)))
+            fitting = middle;
+        else
+            tooLarge = middle;
+    }
+    return m_font.fontWithSize(std::max(smallest, m_font.pointSize - 0.5 * fitting));
 }
 
 CGSize UILabel::sizeThatFitsBody(CGSize size) const

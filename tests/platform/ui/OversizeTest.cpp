@@ -1,6 +1,7 @@
 // Sizes beyond reason (megabytes of text, fonts and frames that are infinite, not a
 // number or a billion points) draw what can be drawn, and nothing hangs or crashes.
 
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWindow.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +47,38 @@ TEST(Oversize, ALabelGivenMegabytesOfTextShowsWhatItShowsWithTheFirstScreenful)
         EXPECT_EQ(pixels(*windowWithLabel(huge, lines)), pixels(*windowWithLabel(screenful, lines))) << lines << " lines";
         EXPECT_NE(pixels(*windowWithLabel(huge, lines)), pixels(*windowWithLabel(huge.substr(0, 20), lines)))
             << "a text that ends early shows no ellipsis";
+    }
+}
+
+TEST(Oversize, AShrinkingLabelTakesTheLargestHalfPointSizeThatFitsItsLines)
+{
+    struct Case { std::string text; long lines; CGFloat height; bool fitsAtSomeSize; };
+    std::string huge, longer;
+    while (huge.size() < 200'000)
+        huge += "很长的文字 and words ";
+    while (longer.size() < 2'000)
+        longer += "很长的文字 and words ";
+    const Case cases[] = {
+        {"缩小到三行以内的一段较长的说明文字，字号由大到小", 3, 60, true},
+        {"缩小到三行以内的一段较长的说明文字，字号由大到小", 0, 45, true},
+        {huge, 2, 40, true}, // two lines of it, cut short
+        {longer, 0, 40, false},
+    };
+    for (const auto& c : cases) {
+        auto label = UIView::create<UILabel>(CGRectMake(0, 0, 200, c.height));
+        label->setNumberOfLines(c.lines);
+        label->setFont(UIFont::systemFontOfSize(30));
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumScaleFactor(0.2);
+        label->setText(c.text);
+        const CGFloat fitted = label->fittedFont().pointSize;
+        auto height = [&](CGFloat size) { return nv::typeset::textSize(c.text, UIFont::systemFontOfSize(size), 200, c.lines).height; };
+        if (c.fitsAtSomeSize) {
+            EXPECT_LE(height(fitted), c.height) << c.lines << " lines";
+            EXPECT_GT(height(fitted + 0.5), c.height) << c.lines << " lines";
+        } else {
+            EXPECT_EQ(fitted, 6) << "the smallest size the scale factor allows";
+        }
     }
 }
 
