@@ -27,7 +27,6 @@ namespace event = nv::device::control::event;
 
 struct Suite {
     std::unique_ptr<DeviceFolder> folder;
-    std::unique_ptr<VirtualTime> time;
     int installedHooks = 0;
 };
 
@@ -57,7 +56,7 @@ void ShellExtension::SetUpTestSuite()
 {
     Suite& s = suite();
     s.folder = std::make_unique<DeviceFolder>();
-    s.time = std::make_unique<VirtualTime>();
+    time(); // the shell's timers and players run on it from the start
     auto bus = nv::notify::startBus();
     ASSERT_TRUE(bus.ok()) << bus.error().message;
     NivoraSetDeliverable(NivoraDeliverable::shell);
@@ -75,7 +74,7 @@ void ShellExtension::SetUpTestSuite()
 
 void ShellExtension::TearDownTestSuite()
 {
-    suite().time->drainBackgroundQueues();
+    time().drainBackgroundQueues();
     nv::notify::DarwinNotifyCenter::shared().disconnect();
     (void)nv::notify::stopBus();
     suite().folder.reset();
@@ -108,7 +107,7 @@ void ShellExtension::event(std::string_view name, std::vector<std::string> argum
 
 void ShellExtension::settle(double seconds)
 {
-    suite().time->runFor(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds)));
+    time().runFor(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds)));
 }
 
 void ShellExtension::deliverNotifications()
@@ -159,7 +158,8 @@ std::shared_ptr<UIView> ShellExtension::sceneHost(std::string_view identifier)
 
 VirtualTime& ShellExtension::time()
 {
-    return *suite().time;
+    static VirtualTime& clock = *new VirtualTime;
+    return clock;
 }
 
 int ShellExtension::installedHooks()

@@ -25,6 +25,10 @@ public:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
 
+    // The test process's virtual clock, made on first use and kept for the process:
+    // the shell's timers stay registered with it after its tests.
+    static VirtualTime& time();
+
 protected:
     void SetUp() override;
 
@@ -45,7 +49,6 @@ protected:
     // The host view the slot's scene was built into, or null.
     static std::shared_ptr<UIView> sceneHost(std::string_view identifier);
 
-    static VirtualTime& time();
     static int installedHooks();
 };
 
