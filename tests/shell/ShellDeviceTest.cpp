@@ -270,3 +270,47 @@ TEST_F(ShellDevice, WithTheMasterSwitchOffEachSceneGoesAtItsNextEvent)
 
 } // namespace
 } // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+// Light pixels in a band of rows of a PNG (at scale 2): where message text is drawn.
+int lightPixels(const std::string& file, int top, int bottom)
+{
+    cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+    int light = 0;
+    const int width = cairo_image_surface_get_width(image);
+    for (int y = top; y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image)
+                                                                  + y * cairo_image_surface_get_stride(image));
+        for (int x = 0; x < width; ++x)
+            light += ((row[x] >> 8) & 0xff) > 200;
+    }
+    cairo_surface_destroy(image);
+    return light;
+}
+
+TEST(RenderBarrage, DrawsTheQueuedMessagesOnTheirTracksAtTheAskedMoments)
+{
+    TestDevice device;
+    const std::string before = (device.root() / "before.png").string();
+    const std::string during = (device.root() / "during.png").string();
+    const std::string after = (device.root() / "after.png").string();
+    auto rendered = device.nivoractl({"render", "barrage", "--tracks", "2", "--say", "0", "第一条", "--say", "0", "第二条",
+                                      "--at", "0.9", "--out", before, "--at", "2", "--out", during, "--at", "9", "--out", after});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.errors;
+    // The overlay lies 100 points down, 240 high: two tracks of 120 points.
+    const int firstTrack[] = {200, 440};
+    const int secondTrack[] = {440, 680};
+    EXPECT_EQ(lightPixels(before, firstTrack[0], secondTrack[1]), 0) << "nothing before the first tick";
+    EXPECT_GT(lightPixels(during, firstTrack[0], firstTrack[1]), 50);
+    EXPECT_GT(lightPixels(during, secondTrack[0], secondTrack[1]), 50);
+    EXPECT_EQ(lightPixels(after, firstTrack[0], secondTrack[1]), 0) << "both have crossed by then";
+
+    auto refused = device.nivoractl({"render", "barrage", "--say", "1", "x"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.errors.find("render barrage"), std::string::npos) << refused.errors;
+}
+
+} // namespace
+} // namespace nv::test
