@@ -9,7 +9,9 @@
 #include "model/MMLocalSettingManager.h"
 #include "model/MMNotificationCenter.h"
 #include "platform/device/control/DeviceEvents.h"
+#include "platform/dispatch/NSRunLoop.h"
 #include "platform/foundation/PropertyListFile.h"
+#include "platform/objc/Runtime.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
@@ -110,6 +112,34 @@ TEST_F(ShellExtension, TheScreenGoingOffPausesEverythingFromTheMainThread)
     event(event::kWake);
     EXPECT_TRUE(shellState().screenOn);
     EXPECT_TRUE(manager().lockPlaying());
+}
+
+TEST_F(ShellExtension, TheScreenHandlerRunsWholeOnTheMainThreadAfterTheShellsQueueMethod)
+{
+    // Wraps the extension's hook: what the screen-on flag holds when the hooked
+    // method returns on the shell's queue.
+    struct Seen {
+        bool onMainThread = true;
+        bool screenOnAtReturn = false;
+    };
+    static Seen seen;
+    static objc::IMP extensionHook;
+    static const bool wrapped = MSHookMessageEx(
+        objc_getClass("SBScreenTimeTrackingController"), sel::_queue_setScreenOn_withContext,
+        [](objc::Object* self, SEL, bool on, id context) {
+            objc::call(extensionHook, self, sel::_queue_setScreenOn_withContext, on, context);
+            seen = {nv::isMainThread(), shellState().screenOn};
+        },
+        &extensionHook);
+    ASSERT_TRUE(wrapped);
+
+    event(event::kLock);
+    EXPECT_FALSE(seen.onMainThread) << "the shell calls it on its own queue";
+    EXPECT_TRUE(seen.screenOnAtReturn) << "the handler had not run there";
+    EXPECT_FALSE(shellState().screenOn) << "it ran on the main thread afterwards";
+    event(event::kWake);
+    EXPECT_FALSE(seen.screenOnAtReturn);
+    EXPECT_TRUE(shellState().screenOn);
 }
 
 struct RefreshCase {
