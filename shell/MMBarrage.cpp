@@ -53,6 +53,13 @@ void MMBarrage::registerMethods(objc::Class* cls)
     });
 }
 
+// The tick goes with the overlay.
+MMBarrage::~MMBarrage()
+{
+    if (m_timer)
+        dispatch_source_cancel(m_timer);
+}
+
 void MMBarrage::initData()
 {
     m_showItemsArray.clear();

@@ -29,6 +29,7 @@ class MMBarrage : public UIView {
     NV_OBJC_CLASS(MMBarrage, UIView)
 public:
     static void registerMethods(objc::Class* cls);
+    ~MMBarrage() override;
 
     // UIView::create<MMBarrage>(frame) runs initWithFrame:, which runs these three.
     void initData();

@@ -9,6 +9,7 @@
 #include "model/MMLocalSettingManager.h"
 #include "model/MMNotificationCenter.h"
 #include "platform/device/control/DeviceEvents.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/NSRunLoop.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "platform/objc/Runtime.h"
@@ -20,7 +21,9 @@
 #include "shell/ShellNames.h"
 #include "shell/ShellState.h"
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace nv::test {
 namespace {
@@ -127,8 +130,16 @@ TEST_F(ShellExtension, TheScreenHandlerRunsWholeOnTheMainThreadAfterTheShellsQue
     static const bool wrapped = MSHookMessageEx(
         objc_getClass("SBScreenTimeTrackingController"), sel::_queue_setScreenOn_withContext,
         [](objc::Object* self, SEL, bool on, id context) {
+            // The main queue is held until the flag was read, so whatever the
+            // extension posts there runs after the read, however the threads go.
+            auto released = std::make_shared<std::atomic<bool>>(false);
+            dispatch_async(dispatch_get_main_queue(), [released] {
+                while (!released->load())
+                    std::this_thread::yield();
+            });
             objc::call(extensionHook, self, sel::_queue_setScreenOn_withContext, on, context);
             seen = {nv::isMainThread(), shellState().screenOn};
+            released->store(true);
         },
         &extensionHook);
     ASSERT_TRUE(wrapped);
