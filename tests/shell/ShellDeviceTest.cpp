@@ -211,6 +211,17 @@ TEST_F(ShellDevice, ANewWallpaperWritesThePreviewOnceAndNoImageWritesNothing)
     }
 }
 
+TEST_F(ShellDevice, ACallOverTheLockScreenPausesNothingByItself)
+{
+    const Colour before = middleOfNextPhase();
+    ASSERT_NE(before, Colour::Other);
+    run({"call", "incoming", "10086"});
+    EXPECT_EQ(get(MMSettingKey::isCalling), "1") << "the relay reached the shell";
+    wait(0.5);
+    run({"call", "end"});
+    EXPECT_NE(colourAt(), before) << "the lock video went on under the call screen";
+}
+
 TEST_F(ShellDevice, ACallIsRelayedIntoTheCallFlagAndItsEndClearsIt)
 {
     run({"unlock"});
