@@ -162,6 +162,24 @@ TEST_F(Barrage, ASecondTrackCountAppendsTracks)
     EXPECT_DOUBLE_EQ(overlay->lineH(), kHeight / 3);
 }
 
+TEST_F(Barrage, ANewFrameRescalesTheTracksAndTheLinesAcrossIt)
+{
+    overlay->setTrackCount(2);
+    add("一");
+    add("二");
+    untilFirstTick();
+    ticks(1 + 100); // "二" on track 1, both moved on
+    const CGRect second = item(1)->frame();
+    ASSERT_EQ(item(1)->barrageModel()->track, 1);
+    overlay->frameDidChange(overlay->frame(), CGRectMake(0, 0, kWidth * 2, 300));
+    EXPECT_EQ(overlay->frame().size.width, kWidth * 2);
+    EXPECT_DOUBLE_EQ(overlay->lineH(), 150);
+    EXPECT_DOUBLE_EQ(item(1)->frame().origin.x, second.origin.x / kWidth * kWidth * 2);
+    EXPECT_DOUBLE_EQ(item(1)->frame().origin.y, 150);
+    EXPECT_EQ(item(1)->frame().size.width, second.size.width);
+    EXPECT_DOUBLE_EQ(item(1)->frame().size.height, 150);
+}
+
 TEST_F(Barrage, SettingTheOpacityPostsWhetherTheOverlayShows)
 {
     std::vector<std::string> posted;
