@@ -3,6 +3,7 @@
 
 #include "model/ScreenSlots.h"
 #include "platform/foundation/Text.h"
+#include "sim/nivoractl/BarrageRender.h"
 #include "sim/nivoractl/CommandGroup.h"
 #include "sim/nivoractl/DemoDevice.h"
 #include "sim/nivoractl/SlotNames.h"
@@ -30,6 +31,8 @@ void render(const std::vector<std::string>& arguments, const std::string& usage)
 {
     if (arguments.empty())
         throw CommandError(usage);
+    if (arguments[0] == "barrage")
+        return renderBarrage({arguments.begin() + 1, arguments.end()});
     const long code = slotCode(arguments[0], "render");
     const auto* slot = nivora::screenSlotForCode(code);
     if (!slot)
@@ -78,7 +81,9 @@ constexpr Command kRender[] = {
     {"", "SLOT --at SECONDS --out FILE.png [--landscape] [--scale S]", kAnyArgumentCount,
      "builds the slot's board into a screen-sized host view as its extension does, plays it to\n"
      "SECONDS on a virtual clock and writes what the screen shows as a PNG (at scale S, 2 unless\n"
-     "given, up to 4; --landscape turns the screen)",
+     "given, up to 4; --landscape turns the screen); SLOT barrage [--tracks N] [--say SECONDS TEXT]...\n"
+     "--at SECONDS --out FILE.png...: a barrage overlay of N tracks (3 unless given) with each TEXT\n"
+     "queued at its time, drawn at each --at",
      render},
 };
 
