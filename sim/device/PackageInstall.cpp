@@ -94,8 +94,10 @@ Result<std::vector<Found>> findItems(const fs::path& build)
         const fs::path& path = it->path();
         const std::string file = path.filename().string();
         if (it->is_directory(ec)) {
-            // The build system's own folders, and a bundle's insides.
-            if (file == "CMakeFiles" || file.starts_with(".") || path.extension() == ".bundle")
+            // The build system's own folders, a bundle's insides, and the tests' and
+            // benchmarks' programs and fixtures, which are no part of the package.
+            if (file == "CMakeFiles" || file.starts_with(".") || path.extension() == ".bundle" || file == "tests"
+                || file == "bench")
                 it.disable_recursion_pending();
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Installs what a build made into a device, as a package would. In the build folder
-// (searched through, build-system folders aside):
+// (searched through, build-system folders and the folders "tests" and "bench" below
+// it aside, so a test's own extension never reaches a device unasked):
 //   - an extension is a shared library "NAME.so" with its filter property list
 //     "NAME.plist" beside it (a "Filter" dictionary naming "Bundles" and/or
 //     "Executables"); it goes to "/Library/Extensions/NAME.so" and ".plist";

@@ -38,7 +38,8 @@ TEST(DeviceContent, WhatIsInstalledTypedAndSavedReachesTheRunningDeviceAtTheDevi
     std::ofstream(device.root() / "var/mobile/Library/Device/start-date") << "2030-12-31 23:59:58\n";
 
     // The test extension of this build, with its filter: loaded into the shell.
-    EXPECT_NE(run({"install"}).output.find("installed extension libnivora_testextension (for SpringBoard)"),
+    EXPECT_NE(run({"install", fs::path(TEST_EXTENSION_PATH).parent_path().string()})
+                  .output.find("installed extension libnivora_testextension (for SpringBoard)"),
               std::string::npos);
     run({"boot", "--clock", "virtual"});
     EXPECT_EQ(texts(), "100%\n12月31日 星期二\n23:59\n向上轻扫以解锁\n") << "the clock starts at the device's start date";

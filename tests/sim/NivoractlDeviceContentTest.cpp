@@ -128,12 +128,18 @@ TEST_F(DeviceContent, InstallTakesTheBuildsExtensionsWithFiltersAndItsPreference
     EXPECT_TRUE(fs::exists(root() / "Library/PreferenceBundles/Panel.bundle/Renamed.so"));
 }
 
-TEST_F(DeviceContent, InstallWithoutAFolderTakesTheBuildNivoractlCameFrom)
+TEST_F(DeviceContent, InstallWithoutAFolderTakesTheBuildNivoractlCameFromButNotItsTests)
 {
     auto install = run({"install"});
     ASSERT_EQ(install.exitCode, 0) << install.errors;
-    EXPECT_NE(install.output.find("installed extension libnivora_testextension (for SpringBoard)\n"), std::string::npos)
-        << install.output;
+    EXPECT_NE(install.output.find("installed extension libnivora (for "), std::string::npos) << install.output;
+    EXPECT_TRUE(fs::exists(root() / "Library/Extensions/libnivora.so"));
+    EXPECT_EQ(install.output.find("testextension"), std::string::npos) << install.output;
+    EXPECT_FALSE(fs::exists(root() / "Library/Extensions/libnivora_testextension.so"));
+
+    // Named, a test's folder installs what it holds.
+    install = run({"install", fs::path(TEST_EXTENSION_PATH).parent_path().string()});
+    ASSERT_EQ(install.exitCode, 0) << install.errors;
     EXPECT_TRUE(fs::exists(root() / "Library/Extensions/libnivora_testextension.so"));
 }
 
