@@ -106,7 +106,9 @@ void beginCall(UIViewController& controller, CallDirection direction, const char
 
 CallVideoState& callVideoState()
 {
-    static CallVideoState state;
+    // Never destroyed: its views and players must not outlive the platform's
+    // registries at exit.
+    static CallVideoState& state = *new CallVideoState;
     return state;
 }
 

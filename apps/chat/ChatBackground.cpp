@@ -33,7 +33,9 @@ bool describedAs(const UIView& view, std::string_view part)
 
 ChatState& chatState()
 {
-    static ChatState state;
+    // Never destroyed: the recorded window must not outlive the platform's window
+    // registry at exit.
+    static ChatState& state = *new ChatState;
     return state;
 }
 

@@ -33,7 +33,9 @@ void fadeTo(UIViewController& controller, CGFloat alpha)
 
 SettingsAppState& settingsAppState()
 {
-    static SettingsAppState state;
+    // Never destroyed: the recorded view must not outlive the platform's registries
+    // at exit.
+    static SettingsAppState& state = *new SettingsAppState;
     return state;
 }
 

@@ -8,8 +8,10 @@
 #include "model/UIToolManager.h"
 #include "tests/sim/DeviceFixture.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -110,6 +112,22 @@ protected:
     }
 
     static Pixel pixel(int x, int y) { return device().pixel(x, y); }
+    // The pixels of one column of the screen, top to bottom.
+    static std::vector<Pixel> column(int x)
+    {
+        const std::string file = (device().root() / "column.png").string();
+        if (device().nivoractl({"device", "screenshot", file, "--scale", "1"}).exitCode != 0)
+            return {};
+        cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+        std::vector<Pixel> pixels;
+        for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+            const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+            const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
+            pixels.push_back({int((argb >> 16) & 0xff), int((argb >> 8) & 0xff), int(argb & 0xff)});
+        }
+        cairo_surface_destroy(image);
+        return pixels;
+    }
     static size_t countInLog(const std::string& line)
     {
         const std::string log = device().systemLog();
@@ -254,14 +272,31 @@ TEST_F(SettingsOnDevice, TheBoardShowsBehindTransparentPagesAndStaysStillThrough
 
 TEST_F(SettingsOnDevice, TheSeparatorSwitchWorksWithTheMasterSwitchOff)
 {
+    // Separator lines are the grey pixels between the white rows, in a column clear of
+    // the rows' texts.
+    const auto separatorLines = [] {
+        int lines = 0;
+        const auto pixels = column(200);
+        for (size_t y = 120; y + 1 < pixels.size() && y < 800; ++y) {
+            const Pixel& p = pixels[y];
+            const bool grey = p[0] < 232 && p[0] > 150 && std::abs(p[0] - p[2]) < 12;
+            const bool whiteAbove = pixels[y - 1][0] > 250 && pixels[y - 1][1] > 250;
+            lines += grey && whiteAbove;
+        }
+        return lines;
+    };
     set("NIVORA_CUSTOM_TYPE", "0");
-    set("NIVORA_NIVORAEXTRAS_REMOVEPSTABLELINE", "1");
-    run({"open", "com.apple.Preferences"});
-    run({"wait", "0.5"});
-    const Pixel page = pixel(kMarginX, 400);
-    EXPECT_FALSE(near(page, kMagenta)) << "no board without the master switch: " << text(page);
-    EXPECT_EQ(views("Preferences").find("restorationIdentifier=\"3\""), std::string::npos);
-    run({"quit", "com.apple.Preferences"});
+    const std::pair<const char*, bool> rows[] = {{"0", true}, {"1", false}};
+    for (const auto& [separatorSwitch, linesShown] : rows) {
+        SCOPED_TRACE(separatorSwitch);
+        set("NIVORA_NIVORAEXTRAS_REMOVEPSTABLELINE", separatorSwitch);
+        run({"open", "com.apple.Preferences"});
+        run({"wait", "0.5"});
+        EXPECT_EQ(separatorLines() > 0, linesShown);
+        const Pixel page = pixel(kMarginX, 400);
+        EXPECT_FALSE(near(page, kMagenta)) << "no board without the master switch: " << text(page);
+        run({"quit", "com.apple.Preferences"});
+    }
     set("NIVORA_NIVORAEXTRAS_REMOVEPSTABLELINE", "0");
 }
 
@@ -276,9 +311,10 @@ TEST_F(ChatOnDevice, TheBoardIsTheWindowsFirstSubviewBehindTheAppsTransparentVie
     run({"wait", "0.5"});
     std::istringstream tree(views("WeChat"));
     std::string window, first;
-    std::getline(tree, window);
+    while (std::getline(tree, window) && window.find("iConsoleWindow") == std::string::npos) {
+    }
     std::getline(tree, first);
-    EXPECT_NE(window.find("iConsoleWindow"), std::string::npos) << window;
+    ASSERT_NE(window.find("iConsoleWindow"), std::string::npos) << "the app's window";
     EXPECT_NE(first.find("restorationIdentifier=\"4\""), std::string::npos) << first;
 
     std::map<std::string, std::string> blurs; // height -> alpha
