@@ -144,3 +144,4 @@ shot lock-screen-charging
 on_phone stop
 trap - EXIT
 echo "Screens of the phone: $shots"
+bash "$(dirname "$0")/demo-apps.sh" "$build_dir" "$out_dir"
