@@ -23,6 +23,14 @@ constexpr double kPageFadeSeconds = 0.25;
 
 bool setting(std::string_view key) { return nv::text::toBool(MMLocalSettingManager::shared().getValueForKey(key)); }
 
+// Layout passes run these hooks on every view many times a second: a view that is
+// already clear is left alone.
+void clearBackground(UIView& view)
+{
+    if (view.backgroundColor() != UIColor::clearColor())
+        view.setBackgroundColor(UIColor::clearColor());
+}
+
 void fadeTo(UIViewController& controller, CGFloat alpha)
 {
     auto view = controller.view();
@@ -79,7 +87,7 @@ void applicationWillResignActive() { OrloModelManager::shared()->pauseNivoraSett
 void tableDidLayout(UITableView& table)
 {
     if (settingsAppState().active())
-        table.setBackgroundColor(UIColor::clearColor());
+        clearBackground(table);
     // The separator switch holds whether the background is active or not.
     if (setting(MMSettingKey::removeSettingsTableLine))
         table.setSeparatorStyle(UITableViewCellSeparatorStyle::None);
@@ -89,7 +97,7 @@ void viewDidLayout(UIView& view)
 {
     // The board view keeps its own background.
     if (settingsAppState().active() && view.restorationIdentifier() != kSlot)
-        view.setBackgroundColor(UIColor::clearColor());
+        clearBackground(view);
 }
 
 void pageContainerDidLayout(UIView& wrapper)
