@@ -318,7 +318,12 @@ TEST_F(ChatOnDevice, TheBoardIsTheWindowsFirstSubviewBehindTheAppsTransparentVie
     EXPECT_NE(first.find("restorationIdentifier=\"4\""), std::string::npos) << first;
 
     std::map<std::string, std::string> blurs; // height -> alpha
+    int searchBarBackgrounds = 0;
     for (std::string line; std::getline(tree, line);) {
+        if (line.find("UISearchBarBackground") != std::string::npos) {
+            ++searchBarBackgrounds;
+            EXPECT_NE(line.find(" alpha=0 "), std::string::npos) << line;
+        }
         if (line.find("VisualEffect") == std::string::npos)
             continue;
         const size_t size = line.find("}, {");
@@ -327,6 +332,7 @@ TEST_F(ChatOnDevice, TheBoardIsTheWindowsFirstSubviewBehindTheAppsTransparentVie
     }
     EXPECT_EQ(blurs["88"], "0");
     EXPECT_EQ(blurs["50"], "1");
+    EXPECT_EQ(searchBarBackgrounds, 1);
     EXPECT_TRUE(near(pixel(kMarginX, 60), kMagenta)) << "the navigation bar is transparent";
 
     // A replaced board changes nothing until the app starts again.
