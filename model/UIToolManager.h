@@ -90,6 +90,9 @@ public:
     // the empty board when there is none (in the call-screen extension: the call slot's
     // board, when the file exists).
     static std::shared_ptr<UIBoardModel> getModelForContact(std::string_view contactKey, bool isInComming);
+    // Whether the direction's list holds a board named exactly by the key (never the
+    // call slot's board that the lookup above may fall back to).
+    static bool hasModelForContact(std::string_view contactKey, bool isInComming);
     // Removes the first board of the direction's list named by the key, and writes
     // the file back (with an empty list where the direction had none).
     static void deleteModelForContact(std::string_view contactKey, bool isInComming);

@@ -48,6 +48,16 @@ bool removeFirstNamed(Array& list, std::string_view contactKey)
     return false;
 }
 
+// The first entry of the direction's list named by the key; nullptr when the file is
+// missing or none is.
+const Value* findContactEntry(const Dictionary* file, std::string_view contactKey, bool isInComming)
+{
+    for (const Value& entry : listOf(file, isInComming))
+        if (namedBy(entry, contactKey))
+            return &entry;
+    return nullptr;
+}
+
 } // namespace
 
 std::shared_ptr<UIBoardModel> UIToolManager::getModelForContact(std::string_view contactKey, bool isInComming)
@@ -56,12 +66,17 @@ std::shared_ptr<UIBoardModel> UIToolManager::getModelForContact(std::string_view
     if (!nv::files::exists(boardfiles::kContactBoards))
         return std::make_shared<UIBoardModel>();
     const auto file = boardfiles::readCachedFile(boardfiles::kContactBoards);
-    for (const Value& entry : listOf(file ? file->dictionary() : nullptr, isInComming))
-        if (namedBy(entry, contactKey))
-            return dicToboardModel(entry.dictionary());
+    if (const Value* entry = findContactEntry(file ? file->dictionary() : nullptr, contactKey, isInComming))
+        return dicToboardModel(entry->dictionary());
     if (fallsBackToCallSlot)
         return getCallModel();
     return std::make_shared<UIBoardModel>();
+}
+
+bool UIToolManager::hasModelForContact(std::string_view contactKey, bool isInComming)
+{
+    const auto file = boardfiles::readCachedFile(boardfiles::kContactBoards);
+    return findContactEntry(file ? file->dictionary() : nullptr, contactKey, isInComming) != nullptr;
 }
 
 void UIToolManager::deleteModelForContact(std::string_view contactKey, bool isInComming)

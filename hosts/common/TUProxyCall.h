@@ -3,18 +3,11 @@
 // other side's handle, whose value is the number as text ("+86 138 0013 8000").
 // Both are asked through the runtime, so a hook on `handle` sees every look-up.
 
+#include "hosts/common/TUProxyCallSelectors.h"
 #include "platform/objc/NSObject.h"
-#include "platform/objc/TypedSelector.h"
 
 #include <memory>
 #include <string>
-
-class TUHandle;
-
-namespace sel {
-inline constinit objc::TypedSelector<std::shared_ptr<TUHandle>()> handle{"handle", "@@:"};
-inline constinit objc::TypedSelector<std::string()> value{"value", "@@:"};
-} // namespace sel
 
 class TUHandle : public NSObject {
     NV_OBJC_CLASS(TUHandle, NSObject)

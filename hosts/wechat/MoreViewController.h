@@ -3,6 +3,7 @@
 // services. "reloadMoreView" refreshes it; the page calls it when its view loads and
 // each time it appears.
 
+#include "hosts/wechat/MoreViewControllerSelectors.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIViewController.h"
@@ -11,10 +12,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace sel {
-inline constinit objc::TypedSelector<void()> reloadMoreView{"reloadMoreView"};
-} // namespace sel
 
 class MoreViewController : public UIViewController {
     NV_OBJC_CLASS(MoreViewController, UIViewController)
