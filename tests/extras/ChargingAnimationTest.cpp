@@ -184,6 +184,7 @@ TEST_F(ChargingAnimation, WithTheSwitchOffNothingChangesSoTurningItOnWhileChargi
 TEST_F(ChargingAnimation, TheWindowCoversTheScreenThenFadesAndLetsTouchesThroughUntilReused)
 {
     const auto before = UIWindow::keyWindow();
+    ASSERT_TRUE(before) << "the shell's home window is key";
     plugIn(70, kCable);
     ASSERT_TRUE(started());
     const auto window = MMBatteryManager::shared().batteryWindow();
@@ -205,9 +206,7 @@ TEST_F(ChargingAnimation, TheWindowCoversTheScreenThenFadesAndLetsTouchesThrough
     settle(0.4);
     EXPECT_EQ(window->alpha(), 0) << "faded out at 3.0 s";
     EXPECT_FALSE(window->isHidden()) << "and kept in place";
-    if (before) {
-        EXPECT_EQ(UIWindow::keyWindow(), before) << "key status goes back to the shell";
-    }
+    EXPECT_EQ(UIWindow::keyWindow(), before) << "key status goes back to the shell's window";
 
     unlock();
     ASSERT_TRUE(nv::ui::TouchDriver([](nv::Duration d) { time().runFor(d); }).doubleTap(emptyHomePoint()).ok());
