@@ -7,6 +7,7 @@
 #include "platform/objc/Message.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nv::test {
@@ -19,14 +20,20 @@ SBNotificationBannerDestination& destination()
     return static_cast<SBNotificationBannerDestination&>(*nv::shell::shell().bannerDestination);
 }
 
-// Posts a banner as the shell does (asking for a modal presentation) and reports
-// whether its view shows 0.02 s later.
-bool postAndShown(const std::string& bundle, const std::string& header)
+bool bannerVisible()
 {
-    destination().post(objc::make<NCNotificationRequest>(bundle, objc::make<NCNotificationContent>(header, "自动化已运行")));
-    ExtrasShell::settle(0.02);
     const auto& window = destination().window();
     return !window->isHidden() && !window->subviews().front()->isHidden(); // the window holds the banner's one view
+}
+
+// Posts a banner as the shell does (asking for a modal presentation) and reports
+// whether it shows, at once and 0.02 s later: "never" is false twice, "shown" true twice.
+std::pair<bool, bool> postAndShown(const std::string& bundle, const std::string& header)
+{
+    destination().post(objc::make<NCNotificationRequest>(bundle, objc::make<NCNotificationContent>(header, "自动化已运行")));
+    const bool atOnce = bannerVisible();
+    ExtrasShell::settle(0.02);
+    return {atOnce, bannerVisible()};
 }
 
 TEST_F(BannerFilter, ShortcutsBannersAreHiddenAndDismissedOnlyWithTheSwitchOn)
@@ -45,7 +52,7 @@ TEST_F(BannerFilter, ShortcutsBannersAreHiddenAndDismissedOnlyWithTheSwitchOn)
     };
     for (const Case& c : cases) {
         setSwitch(MMSettingKey::closeShortcutsBanner, c.on);
-        EXPECT_EQ(postAndShown("com.apple.shortcuts", c.header), c.shown) << c.header << " switch " << c.on;
+        EXPECT_EQ(postAndShown("com.apple.shortcuts", c.header), std::pair(c.shown, c.shown)) << c.header << " switch " << c.on;
         std::vector<std::string> expected = {"SBNotificationBannerDestination "
                                              "_presentNotificationViewController:modal:forRequest:completion: modal=NO header="
                                              + c.header};
@@ -60,8 +67,8 @@ TEST_F(BannerFilter, ShortcutsBannersAreHiddenAndDismissedOnlyWithTheSwitchOn)
 TEST_F(BannerFilter, ABannerOfAnotherAppAfterASuppressedOneIsVisible)
 {
     setSwitch(MMSettingKey::closeShortcutsBanner, true);
-    EXPECT_FALSE(postAndShown("com.apple.shortcuts", "快捷指令"));
-    EXPECT_TRUE(postAndShown("com.apple.MobileSMS", "信息")) << "the reused banner view is shown again";
+    EXPECT_EQ(postAndShown("com.apple.shortcuts", "快捷指令"), std::pair(false, false));
+    EXPECT_EQ(postAndShown("com.apple.MobileSMS", "信息"), std::pair(true, true)) << "the reused banner view is shown again";
     settle(6);
 }
 

@@ -62,7 +62,7 @@ TEST_F(HomeScreenExtras, ADoubleTapOnEmptyHomeSpaceLocksButASingleTapOrADoubleTa
     settle(1);
     EXPECT_FALSE(locked()) << "a single tap does nothing";
 
-    auto icon = firstIconPage()->iconViews().front();
+    auto icon = firstIconPage()->iconViews()[6];
     auto onIcon = nv::ui::TouchDriver::screenCenterOf(*icon);
     ASSERT_TRUE(onIcon.ok());
     ASSERT_TRUE(touches.doubleTap(*onIcon).ok());
