@@ -145,3 +145,4 @@ on_phone stop
 trap - EXIT
 echo "Screens of the phone: $shots"
 bash "$(dirname "$0")/demo-shell.sh" "$build_dir" "$out_dir"
+bash "$(dirname "$0")/demo-extras.sh" "$build_dir" "$out_dir"
