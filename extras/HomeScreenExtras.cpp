@@ -40,11 +40,6 @@ HostImplementations& hostImplementations()
     return implementations;
 }
 
-bool doubleTapLockEnabled()
-{
-    return g_doubleTapLock;
-}
-
 void applicationDidFinishLaunching(objc::Object* self, SEL, id application)
 {
     objc::call(hostImplementations().applicationDidFinishLaunching, self, sel::applicationDidFinishLaunching,

@@ -34,7 +34,4 @@ void dockLayoutSubviews(objc::Object* self, SEL cmd);
 // SBIconListPageControl
 id pageControlInitWithFrame(objc::Object* self, SEL cmd, CGRect frame);
 
-// The double-tap-lock switch as read at the shell's launch.
-bool doubleTapLockEnabled();
-
 } // namespace nivora::extras

@@ -15,6 +15,7 @@
 #include "platform/ui/UIVisualEffectView.h"
 #include "tests/support/DeviceFolder.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -173,11 +172,8 @@ TEST_F(ExtrasDevice, ADoubleTapOnEmptyHomeSpaceLocksOnceTheShellRestartedWithThe
 
 TEST_F(ExtrasDevice, DockBackgroundPageDotsAndAppNamesFollowTheirSwitchesFromAFreshShellStart)
 {
-    struct Case {
-        bool on;
-    };
-    for (const Case& c : {Case{false}, Case{true}}) {
-        if (c.on)
+    for (const bool on : {false, true}) {
+        if (on)
             setSwitches({"NIVORA_NIVORAEXTRAS_REMOVEDOCKBG", "NIVORA_NIVORAEXTRAS_REMOVEHOMEPAGECONTROL",
                          "NIVORA_NIVORAEXTRAS_HIDEAPPNAME"});
         else
@@ -185,13 +181,13 @@ TEST_F(ExtrasDevice, DockBackgroundPageDotsAndAppNamesFollowTheirSwitchesFromAFr
         restartShell();
         ASSERT_TRUE(device().run({"unlock"}));
         ASSERT_TRUE(device().run({"wait", "0.5"}));
-        Screenshot home(device(), c.on ? "home-extras-on" : "home-extras-off");
+        Screenshot home(device(), on ? "home-extras-on" : "home-extras-off");
         const Rgb dock = home.pixel(kDockX, kDockY);
         const Rgb dot = home.pixel(kDotX, kDotY);
-        EXPECT_EQ(near(dock, kWallpaper), c.on) << "dock background at " << text(dock) << ", switches " << c.on;
-        EXPECT_EQ(near(dot, kWallpaper), c.on) << "page dot at " << text(dot) << ", switches " << c.on;
-        EXPECT_EQ(shows("设置"), !c.on) << device().texts();
-        EXPECT_EQ(shows("快捷指令"), !c.on) << device().texts();
+        EXPECT_EQ(near(dock, kWallpaper), on) << "dock background at " << text(dock) << ", switches " << on;
+        EXPECT_EQ(near(dot, kWallpaper), on) << "page dot at " << text(dot) << ", switches " << on;
+        EXPECT_EQ(shows("设置"), !on) << device().texts();
+        EXPECT_EQ(shows("快捷指令"), !on) << device().texts();
     }
 }
 
