@@ -96,6 +96,8 @@ public:
         cairo_destroy(cr);
         cairo_surface_write_to_png(picture, wallpaper.c_str());
         cairo_surface_destroy(picture);
+        // The running shell started before the extras were installed.
+        restartShell();
     }
     static void TearDownTestSuite() { s_device.reset(); }
 
@@ -114,18 +116,19 @@ protected:
 
     // "killall -9 SpringBoard", as the settings panel restarts the shell; returns once
     // the new shell has launched, with the plain wallpaper.
-    void restartShell() const
+    static void restartShell()
     {
         ++s_restarts;
-        auto killed = device().nivoractl({"device", "shell", "killall -9 SpringBoard"});
+        const TestDevice& device = *s_device;
+        auto killed = device.nivoractl({"device", "shell", "killall -9 SpringBoard"});
         ASSERT_EQ(killed.exitCode, 0) << killed.errors;
         const std::string restarted = "restarted " + std::to_string(s_restarts) + " time";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (device().nivoractl({"device", "status"}).output.find(restarted) == std::string::npos
+        while (device.nivoractl({"device", "status"}).output.find(restarted) == std::string::npos
                && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(device().run({"wait", "0.5"}));
-        ASSERT_TRUE(device().run({"wallpaper", (device().root() / "plain.png").string()}));
+        ASSERT_TRUE(device.run({"wait", "0.5"}));
+        ASSERT_TRUE(device.run({"wallpaper", (device.root() / "plain.png").string()}));
     }
 
     bool shows(const std::string& text) const { return device().texts().find(text + "\n") != std::string::npos; }
