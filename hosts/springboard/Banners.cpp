@@ -80,9 +80,9 @@ void SBNotificationBannerDestination::registerMethods(objc::Class* cls)
                    [](objc::Object* self, SEL, std::shared_ptr<UIViewController> controller, bool, id,
                       std::function<void()> completion) {
                        auto* destination = static_cast<SBNotificationBannerDestination*>(self);
+                       // The banner's one view is shown as a hook left it: a hook that hid
+                       // it for this banner shows it again for the next.
                        destination->m_presented = controller;
-                       if (auto view = controller ? controller->view() : nullptr)
-                           view->setHidden(false); // the view is reused: a banner before may have hidden it
                        destination->m_window->setHidden(false);
                        if (destination->m_dismissal)
                            destination->m_dismissal->invalidate();

@@ -183,27 +183,25 @@ TEST_F(ShellHost, IconPagesLeaveTheirEmptySpaceToRecognizersAddedOnThemAndIconsK
     list->removeGestureRecognizer(recognizer.get());
 }
 
-TEST_F(ShellHost, ABannerViewHiddenForOneBannerIsShownAgainForTheNext)
+TEST_F(ShellHost, ABannerViewHiddenByAHookStaysHiddenAndIsTheOneViewOfTheNextBanner)
 {
     static std::shared_ptr<UIViewController> presented;
     static objc::IMP previous;
     // As an extension that hides banners of one application does: it hides the view
-    // and lets the host present it.
+    // for that application, shows it for every other, and lets the host present both.
     ASSERT_TRUE(MSHookMessageEx(
         objc_getClass("SBNotificationBannerDestination"), sel::_presentNotificationViewController_modal_forRequest_completion,
         [](objc::Object* self, SEL, std::shared_ptr<UIViewController> controller, bool modal, id request,
            std::function<void()> completion) {
             presented = controller;
-            if (objc::send(objc::send(request, sel::content), sel::header) == "快捷指令")
-                controller->view()->setHidden(true);
-            else
-                objc::call(previous, self, sel::_presentNotificationViewController_modal_forRequest_completion, controller,
-                           modal, request, completion);
+            controller->view()->setHidden(objc::send(objc::send(request, sel::content), sel::header) == "快捷指令");
+            objc::call(previous, self, sel::_presentNotificationViewController_modal_forRequest_completion, controller,
+                       modal, request, completion);
         },
         &previous));
     ASSERT_TRUE(nv::device::control::deliverDeviceEvent(event::kBanner, {"com.apple.shortcuts", "快捷指令", "运行"}));
     ASSERT_TRUE(presented);
-    EXPECT_TRUE(presented->view()->isHidden());
+    EXPECT_TRUE(presented->view()->isHidden()) << "the host presents the banner as the hook left it";
     const auto firstView = presented->view();
     ASSERT_TRUE(nv::device::control::deliverDeviceEvent(event::kBanner, {"com.apple.MobileSMS", "信息", "你好"}));
     EXPECT_EQ(presented->view(), firstView) << "one view for every banner";
