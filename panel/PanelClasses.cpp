@@ -1,0 +1,36 @@
+#include "panel/PanelClasses.h"
+
+#include "model/NivoraDeliverable.h"
+#include "panel/MMAlertVC.h"
+#include "panel/MMArrowCell.h"
+#include "panel/MMButtonCell.h"
+#include "panel/MMCellModel.h"
+#include "panel/MMHistoryUpdateVC.h"
+#include "panel/MMSwitchCell.h"
+#include "panel/MRootListController.h"
+#include "panel/NivoraExtrasViewController.h"
+#include "panel/SelectVideoCell.h"
+#include "panel/SelectVideoVC.h"
+#include "panel/UIBoardDraftVC.h"
+#include "panel/WallpaperBundleMainView.h"
+
+namespace nivora::panel {
+
+void registerPanelClasses()
+{
+    NivoraSetDeliverable(NivoraDeliverable::panel);
+    MMCellModel::objcClass();
+    MMSwitchCell::objcClass();
+    MMArrowCell::objcClass();
+    MMButtonCell::objcClass();
+    MMAlertVC::objcClass();
+    MMHistoryUpdateVC::objcClass();
+    NivoraExtrasViewController::objcClass();
+    UIBoardDraftVC::objcClass();
+    SelectVideoCell::objcClass();
+    SelectVideoVC::objcClass();
+    WallpaperBundleMainView::objcClass();
+    MRootListController::objcClass();
+}
+
+} // namespace nivora::panel
