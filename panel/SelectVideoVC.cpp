@@ -97,6 +97,7 @@ void SelectVideoVC::initData()
     MMHUD::showMessage(*view(), kScanningTip);
     m_dataArray.clear();
     m_albumEntries.clear();
+    m_customEntries.clear();
     m_scanEnded = false;
     if (nv::text::toBool(MMLocalSettingManager::shared().getValueForKey(MMSettingKey::notShowAlbum)))
         return getLocalVideoPaths();
@@ -138,31 +139,36 @@ void SelectVideoVC::thumbnailArrived(std::shared_ptr<objc::Object> asset, const 
         entry.asset = std::move(asset);
         m_albumEntries.push_back(std::move(entry));
     }
-    if (last && !m_scanEnded) {
-        m_dataArray = m_albumEntries;
+    // The answer for the last asset ends the scan, whichever order the answers
+    // came in; later ones wait in the list for the next reload.
+    if (last && !m_scanEnded)
         getLocalVideoPaths();
-    }
 }
 
 void SelectVideoVC::getLocalVideoPaths()
 {
     m_scanEnded = true;
-    std::vector<SelectVideoEntry> list = m_dataArray;
+    m_customEntries.clear();
     for (auto& video : nivora::panel::customFolderVideos()) {
         SelectVideoEntry entry;
         entry.type = SelectVideoEntry::Kind::custom;
         entry.videoPath = std::move(video.videoPath);
         entry.videoImage = UIImage::empty();
         entry.fileName = std::move(video.fileName);
-        list.push_back(std::move(entry));
+        m_customEntries.push_back(std::move(entry));
     }
-    std::reverse(list.begin(), list.end());
-    m_dataArray = std::move(list);
-    m_collectionView->reloadData();
+    reloadGrid();
     if (m_dataArray.empty())
         MMHUD::showMessage_afterhide(*view(), kNothingFound, 2.0);
     else
         MMHUD::dismissTip(*view());
+}
+
+void SelectVideoVC::reloadGrid()
+{
+    m_dataArray.assign(m_customEntries.rbegin(), m_customEntries.rend());
+    m_dataArray.insert(m_dataArray.end(), m_albumEntries.rbegin(), m_albumEntries.rend());
+    m_collectionView->reloadData();
 }
 
 void SelectVideoVC::choose(size_t index)

@@ -33,6 +33,9 @@ public:
     // Scans the photo library, then the custom folder, and fills the grid.
     void initData();
     void getLocalVideoPaths();
+    // Shows the custom files, then the library's videos, each last-listed first:
+    // every library answer that has arrived so far, late ones included.
+    void reloadGrid();
     void choose(size_t index);
 
 private:
@@ -44,6 +47,7 @@ private:
 
     std::vector<SelectVideoEntry> m_dataArray;
     std::vector<SelectVideoEntry> m_albumEntries; // filled by the photo library's answers
+    std::vector<SelectVideoEntry> m_customEntries;
     std::shared_ptr<UICollectionView> m_collectionView;
     bool m_scanEnded = false;
     bool m_chosen = false;
