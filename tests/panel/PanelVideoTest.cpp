@@ -262,8 +262,14 @@ TEST_F(PanelVideo, NoVideosAnywhereShowsTheHelpHintForTwoSeconds)
     auto picker = std::dynamic_pointer_cast<SelectVideoVC>(navigation().topViewController());
     ASSERT_TRUE(picker);
     EXPECT_TRUE(picker->dataArray().empty());
-    EXPECT_TRUE(driver.tapText(SelectVideoVC::kNothingFound).ok() || !picker->view()->isUserInteractionEnabled());
+    auto toasts = [&] {
+        return std::count_if(picker->view()->subviews().begin(), picker->view()->subviews().end(),
+                             [](const auto& view) { return view->restorationIdentifier() == "MMHUD"; });
+    };
+    EXPECT_GE(toasts(), 1);
+    EXPECT_FALSE(picker->view()->isUserInteractionEnabled());
     time.runFor(2300ms);
+    EXPECT_EQ(toasts(), 0);
     EXPECT_TRUE(picker->view()->isUserInteractionEnabled());
     tapText("帮助");
     auto help = prompt();

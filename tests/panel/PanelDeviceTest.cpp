@@ -1,0 +1,262 @@
+// End-to-end: the panel installed into a booted device on the virtual clock and used
+// through a person's commands only: taps, texts on screen, the device's files.
+
+#include "tests/platform/media/TestClips.h"
+#include "tests/sim/DeviceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nv::test::TestDevice;
+
+// Where a person finds things on the 390 x 844 screen: the navigation bar is 88
+// points high, the menu's header 120, and every row 44.
+constexpr int kRight = 355; // the switches' column
+int menuRowCentre(int row) { return 88 + 120 + 44 * row + 22; }
+int pageRowCentre(int row) { return 88 + 44 * row + 22; }
+
+class PanelDevice : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        s_device = std::make_unique<TestDevice>();
+        auto boot = s_device->nivoractl({"device", "boot", "--clock", "virtual"});
+        ASSERT_EQ(boot.exitCode, 0) << boot.errors;
+        ASSERT_TRUE(s_device->run({"install", PANEL_BUILD_DIR}));
+        ASSERT_TRUE(s_device->run({"unlock"}));
+        // What the picker finds: two custom files it lists and one it does not, and
+        // one video in the photo library.
+        for (const char* name : {"a.MP4", "x.mp4.mov", "c.Mp4"}) {
+            const fs::path file = s_device->root() / "var/mobile/Media/nivora/video" / name;
+            fs::create_directories(file.parent_path());
+            fs::copy_file(nv::test::clipPath("one-second.mp4"), file, fs::copy_options::overwrite_existing);
+        }
+        ASSERT_TRUE(s_device->run({"photos", "add", nv::test::clipPath("three-seconds.mp4").string()}));
+    }
+    static void TearDownTestSuite() { s_device.reset(); }
+
+protected:
+    TestDevice& device() { return *s_device; }
+    void run(std::vector<std::string> command) { ASSERT_TRUE(device().run(command)) << command[0]; }
+    void tap(int x, int y)
+    {
+        run({"tap", std::to_string(x), std::to_string(y)});
+        run({"wait", "1"});
+    }
+    void tapText(const std::string& text)
+    {
+        run({"tap-text", text});
+        run({"wait", "1"});
+    }
+    bool shows(const std::string& text)
+    {
+        std::istringstream lines(device().texts());
+        std::string line;
+        while (std::getline(lines, line))
+            if (line == text)
+                return true;
+        return false;
+    }
+    std::vector<std::string> shownLines()
+    {
+        std::istringstream lines(device().texts());
+        std::vector<std::string> shown;
+        for (std::string line; std::getline(lines, line);)
+            shown.push_back(line);
+        return shown;
+    }
+    std::string setting(const std::string& key)
+    {
+        auto got = device().nivoractl({"settings", "get", key});
+        std::string value = got.output;
+        while (!value.empty() && value.back() == '\n')
+            value.pop_back();
+        return value;
+    }
+    // The Settings app opened anew on the panel.
+    void openPanel()
+    {
+        device().nivoractl({"device", "quit", "com.apple.Preferences"});
+        run({"open", "com.apple.Preferences"});
+        tapText("Nivora");
+    }
+    // The same, past the release notes if this is the first opening.
+    void openMenu()
+    {
+        openPanel();
+        if (shows("我知道了"))
+            tapText("我知道了");
+    }
+    void back(const std::string& title) { tapText(title); }
+
+    static std::unique_ptr<TestDevice> s_device;
+};
+
+std::unique_ptr<TestDevice> PanelDevice::s_device;
+
+TEST_F(PanelDevice, ReleaseNotesOnTheFirstOpeningOnlyThenTheMenuInOrder)
+{
+    openPanel();
+    EXPECT_TRUE(shows("当前版本1.4.3"));
+    tapText("我知道了");
+    EXPECT_FALSE(shows("当前版本1.4.3"));
+    EXPECT_EQ(setting("1.4.3"), "1");
+    openPanel();
+    EXPECT_FALSE(shows("我知道了"));
+
+    // The rows a person sees, found by title, in their relative order.
+    const std::vector<std::string> rows{"启用", "不显示相册视频", "抖音一键设置桌面视频", "设置桌面视频", "设置锁屏视频",
+                                        "设置控制中心视频", "设置通话视频", "设置'设置'视频(需要重启'设置'APP)",
+                                        "设置'微信'视频(需要重启'微信'APP)", "高级功能", "附加功能", "清除设置",
+                                        "加入QQ交流群", "Nivora功能介绍"};
+    const auto lines = shownLines();
+    auto at = lines.begin();
+    for (const auto& row : rows) {
+        at = std::find(at, lines.end(), row);
+        ASSERT_NE(at, lines.end()) << row << " missing or out of order";
+    }
+}
+
+TEST_F(PanelDevice, TheMasterSwitchAndTheExtrasAreStoredAndShownAfresh)
+{
+    openMenu();
+    tap(kRight, menuRowCentre(0));
+    EXPECT_EQ(setting("NIVORA_CUSTOM_TYPE"), "1");
+    tapText("附加功能");
+    EXPECT_TRUE(shows("双击桌面空白处锁屏(需注销)"));
+    tap(kRight, pageRowCentre(4)); // 启用充电动画
+    tap(kRight, pageRowCentre(8)); // 屏蔽快捷指令通知
+    tap(kRight, pageRowCentre(8));
+    tapText("隐藏桌面APP名字(需注销)"); // the label toggles nothing
+    EXPECT_EQ(setting("NIVORA_NIVORAEXTRAS_MAGSAFE_ENABLE"), "1");
+    EXPECT_EQ(setting("NIVORA_NIVORAEXTRAS_CLOSESHORTCUTSBANNER"), "0");
+    EXPECT_EQ(setting("NIVORA_NIVORAEXTRAS_HIDEAPPNAME"), "");
+    back("Nivora");
+    // Shown afresh: a second visit shows the charging switch on (its knob at the
+    // right, the track green).
+    tapText("附加功能");
+    const auto on = device().pixel(kRight - 15, pageRowCentre(4));
+    const auto off = device().pixel(kRight - 15, pageRowCentre(5));
+    EXPECT_GT(on[1], on[0] + 60) << "green track";
+    EXPECT_NE(on, off);
+    back("Nivora");
+    tap(kRight, menuRowCentre(0));
+    EXPECT_EQ(setting("NIVORA_CUSTOM_TYPE"), "0");
+}
+
+TEST_F(PanelDevice, TheCustomFolderAloneUnderNotShowingTheAlbum)
+{
+    openMenu();
+    tap(kRight, menuRowCentre(1));
+    EXPECT_TRUE(shows("注意"));
+    tapText("知道了");
+    EXPECT_EQ(setting("NIVORA_NOTSHOW_ALBUM"), "1");
+    tapText("设置桌面视频");
+    run({"wait", "2"});
+    EXPECT_TRUE(shows("x.mp4.mov"));
+    EXPECT_TRUE(shows("a.MP4"));
+    EXPECT_FALSE(shows("c.Mp4"));
+    back("Nivora");
+    tap(kRight, menuRowCentre(1));
+    EXPECT_EQ(setting("NIVORA_NOTSHOW_ALBUM"), "0");
+}
+
+TEST_F(PanelDevice, AHomeVideoFromTheLibraryThenTheTemplateListAndTheClearDialog)
+{
+    openMenu();
+    tapText("设置桌面视频");
+    run({"wait", "2"});
+    // The library's video is the last grid cell, after the custom files (x.mp4.mov,
+    // a.MP4): alone in the second row, in its middle.
+    tap(195, 88 + 10 + 390 + 10 + 195);
+    run({"wait", "1"});
+    EXPECT_TRUE(shows("是否开启声音"));
+    tapText("关闭");
+    const std::string home = device().nivoractl({"slots", "show", "home"}).output;
+    EXPECT_NE(home.find("桌面视频模型:1"), std::string::npos) << home;
+    EXPECT_NE(home.find("<key>haveVolume</key>"), std::string::npos);
+    EXPECT_NE(home.find("file:///var/mobile/Media/DCIM/"), std::string::npos) << home;
+    EXPECT_EQ(setting("NIVORA_HOMESCREEN_MODEL_NEEDREFRESH"), "1");
+
+    // The template list holds the new board; a swipe deletes it; the empty state is back.
+    tapText("高级功能");
+    EXPECT_TRUE(shows("桌面视频模型:1"));
+    run({"drag", "350", std::to_string(pageRowCentre(0)), "100", std::to_string(pageRowCentre(0)), "0.3"});
+    run({"wait", "1"});
+    tapText("删除");
+    EXPECT_FALSE(shows("桌面视频模型:1"));
+    EXPECT_TRUE(shows("您还没有创建任何模型\n点击开始创建！") || shows("您还没有创建任何模型\\n点击开始创建！"));
+    back("Nivora");
+
+    // "清除桌面" empties the home slot and raises its flag.
+    device().nivoractl({"settings", "set", "NIVORA_HOMESCREEN_MODEL_NEEDREFRESH", "0"});
+    tapText("清除设置");
+    tapText("清除桌面");
+    EXPECT_NE(device().nivoractl({"slots", "show", "home"}).output.find("<key>uuid</key>"), std::string::npos);
+    EXPECT_EQ(device().nivoractl({"slots", "show", "home"}).output.find("桌面视频模型"), std::string::npos);
+    EXPECT_EQ(setting("NIVORA_HOMESCREEN_MODEL_NEEDREFRESH"), "1");
+
+    // "清除所有" raises all six flags.
+    for (const char* key : {"NIVORA_HOMESCREEN_MODEL_NEEDREFRESH", "NIVORA_LOCKSCREEN_MODEL_NEEDREFRESH",
+                            "NIVORA_CCSCREEN_MODEL_NEEDREFRESH", "NIVORA_PSSCREEN_MODEL_NEEDREFRESH",
+                            "NIVORA_WXSCREEN_MODEL_NEEDREFRESH", "NIVORA_CALLSCREEN_MODEL_NEEDREFRESH"})
+        device().nivoractl({"settings", "set", key, "0"});
+    tapText("清除设置");
+    tapText("清除所有");
+    for (const char* key : {"NIVORA_HOMESCREEN_MODEL_NEEDREFRESH", "NIVORA_LOCKSCREEN_MODEL_NEEDREFRESH",
+                            "NIVORA_CCSCREEN_MODEL_NEEDREFRESH", "NIVORA_PSSCREEN_MODEL_NEEDREFRESH",
+                            "NIVORA_WXSCREEN_MODEL_NEEDREFRESH", "NIVORA_CALLSCREEN_MODEL_NEEDREFRESH"})
+        EXPECT_EQ(setting(key), "1") << key;
+}
+
+TEST_F(PanelDevice, TheCallVideoAsksTwoQuestionsAndStoresBothDirections)
+{
+    openMenu();
+    tapText("设置通话视频");
+    run({"wait", "2"});
+    tap(100, 88 + 10 + 195); // the first custom file, x.mp4.mov
+    run({"wait", "1"});
+    tapText("开启");
+    EXPECT_TRUE(shows("通话视频"));
+    tapText("同时设置");
+    const std::string url = "file:///var/mobile/Media/nivora/video/x.mp4.mov";
+    EXPECT_EQ(setting("userdefaults_incommingcall_url"), url);
+    EXPECT_EQ(setting("userdefaults_outgoingcall_url"), url);
+    EXPECT_EQ(setting("userdefaults_incommingcall_volume"), "1");
+    EXPECT_EQ(setting("userdefaults_outgoingcall_volume"), "1");
+}
+
+TEST_F(PanelDevice, RestartRestartsOnlyThisDevicesShell)
+{
+    openMenu();
+    const auto shell = device().recordedPid("SpringBoard");
+    const auto settingsApp = device().recordedPid("Preferences");
+    ASSERT_TRUE(shell && settingsApp);
+    tapText("注销");
+    tapText("取消");
+    EXPECT_EQ(device().recordedPid("SpringBoard"), shell);
+    tapText("注销");
+    // The shell dies under the tap: the tap's own wait may find it gone.
+    device().nivoractl({"device", "tap-text", "确定"});
+    // The device starts the shell again after a short back-off.
+    std::optional<pid_t> restarted;
+    for (int attempt = 0; attempt < 50 && (!restarted || restarted == shell); ++attempt) {
+        device().nivoractl({"device", "wait", "0.2"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        restarted = device().recordedPid("SpringBoard");
+    }
+    ASSERT_TRUE(restarted);
+    EXPECT_NE(restarted, shell);
+    EXPECT_TRUE(nv::test::processRuns(*restarted));
+    EXPECT_EQ(device().recordedPid("Preferences"), settingsApp);
+}
+
+} // namespace
