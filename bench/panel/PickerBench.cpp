@@ -1,0 +1,104 @@
+// Opening the video picker over a photo library of 500 phone videos (1080 x 1920) and
+// 50 custom files: the whole scan, from the page loading to the grid filled with its
+// first screen of cells, and what its thumbnails keep in memory.
+
+#include "bench/platform/media/BenchClips.h"
+
+#include "panel/PanelClasses.h"
+#include "panel/SelectVideoVC.h"
+#include "platform/device/PhotoCatalogue.h"
+#include "platform/system/DeviceFileSystem.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/containers/UINavigationController.h"
+#include "tests/support/VirtualTime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLibraryVideos = 500;
+constexpr int kCustomFiles = 50;
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+class PickerDevice {
+public:
+    PickerDevice() : m_root(fs::temp_directory_path() / ("nivora-panel-bench-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        nv::devicefs::setRoot(m_root);
+        nivora::panel::registerPanelClasses();
+        const std::string clipPath = "/var/mobile/Media/DCIM/100APPLE/IMG_0001.MP4";
+        fs::create_directories(nv::devicefs::resolve(clipPath).parent_path());
+        fs::copy_file(nv::bench::h264Clip(1080, 1920, 1), nv::devicefs::resolve(clipPath));
+        for (int i = 0; i < kLibraryVideos; ++i)
+            if (!nv::device::addToPhotoCatalogue(nv::device::PhotoKind::Video, clipPath, nv::device::PhotoStorage::OnDevice))
+                throw std::runtime_error("cannot add to the photo library");
+        const fs::path folder = nv::devicefs::resolve("/var/mobile/Media/nivora/video");
+        fs::create_directories(folder);
+        for (int i = 0; i < kCustomFiles; ++i)
+            std::ofstream(folder / ("clip" + std::to_string(i) + ".mp4")) << "video";
+    }
+    ~PickerDevice()
+    {
+        time.drainBackgroundQueues();
+        fs::remove_all(m_root);
+    }
+    nv::test::VirtualTime time;
+
+private:
+    fs::path m_root;
+};
+
+void BM_OpeningThePickerToItsFirstScreen(benchmark::State& state)
+{
+    PickerDevice device;
+    const double before = peakResidentMegabytes();
+    size_t thumbnailBytes = 0;
+    size_t entries = 0;
+    for (auto _ : state) {
+        auto window = UIView::create<UIWindow>(CGRectMake(0, 0, 390, 844));
+        auto picker = UIViewController::create<SelectVideoVC>();
+        auto navigation = UINavigationController::createWithRootViewController(picker);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        // The scan ends with the answer for the library's last video.
+        while (picker->dataArray().empty()) {
+            device.time.drainBackgroundQueues();
+            device.time.runUntilIdle();
+        }
+        window->layoutIfNeeded();
+        benchmark::DoNotOptimize(picker->collectionView()->visibleCells().size());
+        state.PauseTiming();
+        entries = picker->dataArray().size();
+        thumbnailBytes = 0;
+        for (const auto& entry : picker->dataArray())
+            if (entry.videoImage)
+                thumbnailBytes += size_t(entry.videoImage->stride()) * size_t(entry.videoImage->height());
+        window->setHidden(true);
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = double(entries);
+    state.counters["thumbnails_MB"] = thumbnailBytes / 1048576.0;
+    state.counters["full_size_pictures_MB"] = double(kLibraryVideos) * 1080 * 1920 * 4 / 1048576.0;
+    state.counters["peak_rss_before_MB"] = before;
+    state.counters["peak_rss_after_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(BM_OpeningThePickerToItsFirstScreen)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
