@@ -6,6 +6,7 @@
 #include "panel/MMSwitchCell.h"
 #include "panel/NivoraExtrasViewController.h"
 #include "panel/RunCommand.h"
+#include "platform/device/URLOpening.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/alerts/UIAlertController.h"
 #include "platform/ui/containers/UINavigationController.h"
@@ -195,6 +196,25 @@ TEST_F(PanelMenu, NotesThatCouldNotBePresentedStayUnseen)
     ASSERT_EQ(m_root->view()->window(), navigation().view()->window()); // the panel did appear
     EXPECT_EQ(presented(), blocking);
     EXPECT_EQ(setting("1.4.3"), "");
+}
+
+TEST_F(PanelMenu, LinksOpenOnlyWhereAnApplicationTakesThem)
+{
+    launch();
+    openPanel();
+    // No QQ on this device: the group row opens nothing; the tutorial opens in the browser.
+    tapText("加入QQ交流群");
+    EXPECT_TRUE(device::openedURLs().empty());
+    ASSERT_TRUE(device::setOpenableSchemes({"https", "mqqapi"}).ok());
+    tapText("加入QQ交流群");
+    menu().teach();
+    settle();
+    const auto opened = device::openedURLs();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].rfind("mqqapi://", 0), 0u);
+    EXPECT_EQ(opened[1].rfind("https://", 0), 0u);
+    tapText("Nivora功能介绍");
+    EXPECT_TRUE(std::dynamic_pointer_cast<MMHistoryUpdateVC>(presented()));
 }
 
 struct ClearCase {
