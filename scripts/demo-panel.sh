@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The panel as a person uses it, on a fresh device on the virtual clock: open Settings,
 # then "Nivora", close the release notes, turn "启用" on, pick a home-screen video
-# from the photo library with sound off, then unlock and look at the home screen.
+# from the photo library with sound off, restart the shell with "注销" (so it loads the
+# shell extension, when this build made one) and look at the home screen playing it.
 # Every step is saved as a screenshot.
 # Usage: scripts/demo-panel.sh BUILD_DIR OUT_DIR
 set -euo pipefail
@@ -61,13 +62,26 @@ echo "\$ nivoractl --root $device settings get NIVORA_CUSTOM_TYPE"
 "$ctl" --root "$device" settings get NIVORA_CUSTOM_TYPE
 echo "\$ nivoractl --root $device slots show home"
 "$ctl" --root "$device" slots show home
-on_device press home
-on_device press lock
-on_device unlock
+# "注销" restarts the shell, which then loads every extension installed.
+on_device tap-text 注销
 on_device wait 1
-shot 8-home-screen
+shot 8-restart-question
+echo "\$ nivoractl --root $device device tap-text 确定"
+"$ctl" --root "$device" device tap-text 确定 >/dev/null 2>&1 || true
+# The device starts the shell again after a short back-off.
+sleep 1
+for _ in $(seq 1 50); do
+  if "$ctl" --root "$device" device wait 0.5 >/dev/null 2>&1; then break; fi
+  sleep 0.2
+done
+on_device status
+on_device wait 2
+on_device unlock
+on_device press home
+on_device wait 1
+shot 9-home-screen
 on_device wait 1.5
-shot 9-home-screen-later
+shot 10-home-screen-later
 on_device stop
 trap - EXIT
 echo "Screens of the panel: $shots"
