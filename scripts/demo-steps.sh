@@ -146,4 +146,5 @@ trap - EXIT
 echo "Screens of the phone: $shots"
 bash "$(dirname "$0")/demo-shell.sh" "$build_dir" "$out_dir"
 bash "$(dirname "$0")/demo-apps.sh" "$build_dir" "$out_dir"
-bash "$(dirname "$0")/demo-panel.sh" "$0")/demo-extras.sh" "$build_dir" "$out_dir"
+bash "$(dirname "$0")/demo-extras.sh" "$build_dir" "$out_dir"
+bash "$(dirname "$0")/demo-panel.sh" "$build_dir" "$out_dir"
