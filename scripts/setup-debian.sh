@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libplist-dev uuid-dev
   libsystemd-dev dbus-daemon
-  libcairo2-dev libpango1.0-dev fonts-wqy-microhei
+  libcairo2-dev libpango1.0-dev fonts-wqy-microhei fonts-dejavu-core
   libturbojpeg0-dev libpng-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
 )
