@@ -227,16 +227,16 @@ void DarwinNotifyCenter::deliver(const std::string& name)
                 targets.emplace_back(r.observer, r.callback);
         }
     }
-    for (const auto& [observer, callback] : targets) {
+    for (const auto& target : targets) {
         bool stillRegistered;
         {
             std::lock_guard lock(m_mutex);
             stillRegistered = std::any_of(m_registrations.begin(), m_registrations.end(), [&](const auto& r) {
-                return r.observer == observer && r.callback == callback;
+                return r.observer == target.first && r.callback == target.second;
             });
         }
         if (stillRegistered)
-            (*callback)(name);
+            (*target.second)(name);
     }
 }
 
