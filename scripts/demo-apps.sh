@@ -6,31 +6,16 @@
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
 out_dir=$2
-ctl="$build_dir/sim/nivoractl/nivoractl"
-phone="$out_dir/apps-phone"
-shots="$out_dir/apps-screens"
+source "$(dirname "$0")/demo-phone.sh" "$build_dir" "$out_dir/apps-phone" "$out_dir/apps-screens"
 package="$out_dir/apps-package"
-rm -rf "$phone" "$shots" "$package"
-mkdir -p "$phone" "$shots" "$package"
+rm -rf "$package"
+mkdir -p "$package"
 
 # The three extensions with their filters, as their package holds them.
 for lib in settings/libnivorasettingsapp chat/libnivorachat call/libnivoracall; do
   cp "$build_dir/apps/$lib.so" "$build_dir/apps/$lib.plist" "$package/"
 done
 
-on_phone() {
-  echo "\$ nivoractl --root $phone device $*"
-  "$ctl" --root "$phone" device "$@"
-}
-panel() {
-  echo "\$ nivoractl --root $phone $*"
-  "$ctl" --root "$phone" "$@"
-}
-shot() {
-  "$ctl" --root "$phone" device screenshot "$shots/$1.png"
-  echo "  $shots/$1.png"
-}
-trap '"$ctl" --root "$phone" device stop >/dev/null 2>&1 || true' EXIT
 
 on_phone boot --clock virtual
 on_phone install "$package"
@@ -91,12 +76,12 @@ PLIST
 board_file 1B4E28BA-2FA1-11D2-883F-0016D3CCA427 设置背景 "晚霞里的设置" > "$out_dir/settings-board.plist"
 board_file 2C5F39CB-3FB2-22E3-994F-1127E4DDB538 微信背景 "晚霞里的微信" > "$out_dir/wechat-board.plist"
 
-panel settings set NIVORA_CUSTOM_TYPE 1
-panel boards import "$out_dir/settings-board.plist"
-panel slots apply 1B4E28BA-2FA1-11D2-883F-0016D3CCA427 settings
-panel boards import "$out_dir/wechat-board.plist"
-panel slots apply 2C5F39CB-3FB2-22E3-994F-1127E4DDB538 wechat
-panel settings set userdefaults_incommingcall_url file:///var/mobile/Media/nivora/video/call.mp4
+tool settings set NIVORA_CUSTOM_TYPE 1
+tool boards import "$out_dir/settings-board.plist"
+tool slots apply 1B4E28BA-2FA1-11D2-883F-0016D3CCA427 settings
+tool boards import "$out_dir/wechat-board.plist"
+tool slots apply 2C5F39CB-3FB2-22E3-994F-1127E4DDB538 wechat
+tool settings set userdefaults_incommingcall_url file:///var/mobile/Media/nivora/video/call.mp4
 
 on_phone unlock
 on_phone open com.apple.Preferences

@@ -7,32 +7,18 @@
 set -euo pipefail
 build_dir=$1
 out_dir=$2
-ctl="$build_dir/sim/nivoractl/nivoractl"
-device="$out_dir/extras-device"
-shots="$out_dir/extras"
-rm -rf "$device" "$shots"
-mkdir -p "$device" "$shots"
-
-on_phone() {
-  echo "\$ nivoractl --root $device device $*"
-  "$ctl" --root "$device" device "$@"
-}
-shot() {
-  "$ctl" --root "$device" device screenshot "$shots/$1.png"
-  echo "  -> $shots/$1.png"
-}
+source "$(dirname "$0")/demo-phone.sh" "$build_dir" "$out_dir/extras-device" "$out_dir/extras"
 
 # The switches are read by the shell when it launches (the double tap) or when they
 # matter (the charging animation).
-"$ctl" --root "$device" settings set NIVORA_NIVORAEXTRAS_MAGSAFE_ENABLE 1
-"$ctl" --root "$device" settings set NIVORA_NIVORAEXTRAS_DOUBLETAPLOCK 1
+tool settings set NIVORA_NIVORAEXTRAS_MAGSAFE_ENABLE 1
+tool settings set NIVORA_NIVORAEXTRAS_DOUBLETAPLOCK 1
 on_phone boot --clock virtual
-trap '"$ctl" --root "$device" device stop >/dev/null 2>&1 || true' EXIT
 on_phone install "$build_dir/extras"
 # The shell loads the extras when it starts: restart it, as the settings panel does.
 on_phone shell "killall -9 SpringBoard"
 for _ in $(seq 1 200); do
-  "$ctl" --root "$device" device status | grep -q "restarted 1 time" && break
+  "$ctl" --root "$phone" device status | grep -q "restarted 1 time" && break
   sleep 0.05
 done
 on_phone wait 0.5

@@ -7,11 +7,8 @@
 set -euo pipefail
 build_dir=$1
 out_dir=$2
-ctl="$build_dir/sim/nivoractl/nivoractl"
-phone="$out_dir/shell-phone"
-shots="$out_dir/shell-screens"
-rm -rf "$phone" "$shots"
-mkdir -p "$phone/Library/Extensions" "$phone/var/mobile/Media/nivora/video" "$shots"
+source "$(dirname "$0")/demo-phone.sh" "$build_dir" "$out_dir/shell-phone" "$out_dir/shell-screens"
+mkdir -p "$phone/Library/Extensions" "$phone/var/mobile/Media/nivora/video"
 
 # The extension and its filter, as a package installs them.
 cp "$build_dir/shell/libnivora.so" "$build_dir/shell/libnivora.plist" "$phone/Library/Extensions/"
@@ -65,14 +62,6 @@ board() { # uuid name video label y
 PLIST
 }
 
-on_phone() {
-  echo "\$ nivoractl --root $phone $*"
-  "$ctl" --root "$phone" "$@"
-}
-shot() {
-  "$ctl" --root "$phone" device screenshot "$shots/$1.png"
-  echo "  $shots/$1.png"
-}
 
 echo
 echo "The shell extension on a phone: $phone"
@@ -81,32 +70,31 @@ for slot in home:HOME0000-0000-4000-8000-000000000001:桌面视频:home:620 \
             cc:CCCC0000-0000-4000-8000-000000000003:控制中心视频:cc:740; do
   IFS=: read -r name uuid label video y <<<"$slot"
   board "$uuid" "$label" "$video" "$label" "$y" > "$out_dir/shell-$name-board.plist"
-  on_phone boards import "$out_dir/shell-$name-board.plist" >/dev/null
-  on_phone slots apply "$uuid" "$name"
+  tool boards import "$out_dir/shell-$name-board.plist" >/dev/null
+  tool slots apply "$uuid" "$name"
 done
-on_phone settings set NIVORA_CUSTOM_TYPE 1
+tool settings set NIVORA_CUSTOM_TYPE 1
 
-trap '"$ctl" --root "$phone" device stop >/dev/null 2>&1 || true' EXIT
-on_phone device boot --clock virtual
-on_phone device wait 0.5
+on_phone boot --clock virtual
+on_phone wait 0.5
 shot lock-board-1
-on_phone device wait 0.7
+on_phone wait 0.7
 shot lock-board-2
-on_phone device unlock
-on_phone device wait 0.5
+on_phone unlock
+on_phone wait 0.5
 shot home-board-1
-on_phone device wait 0.7
+on_phone wait 0.7
 shot home-board-2
-on_phone device wait 1.5
+on_phone wait 1.5
 shot home-board-looped
-on_phone device control-center open
-on_phone device wait 0.5
+on_phone control-center open
+on_phone wait 0.5
 shot control-center-board-1
-on_phone device wait 0.7
+on_phone wait 0.7
 shot control-center-board-2
-on_phone device control-center close
-on_phone device wait 0.3
+on_phone control-center close
+on_phone wait 0.3
 shot home-board-after-control-center
-on_phone device stop
+on_phone stop
 trap - EXIT
 echo "Screens of the shell extension: $shots"

@@ -94,19 +94,7 @@ echo "\$ nivoractl demo $out_dir/screens"
 # The phone: a fresh device on the virtual clock, used as a person would: the shell's
 # screens, a banner, a call, the Settings app and the messaging app, each screen
 # reached saved as a screenshot at the device's scale.
-phone="$out_dir/phone"
-shots="$out_dir/phone-screens"
-rm -rf "$phone" "$shots"
-mkdir -p "$phone" "$shots"
-shot() {
-  "$ctl" --root "$phone" device screenshot "$shots/$1.png"
-  echo "  $shots/$1.png"
-}
-on_phone() {
-  echo "\$ nivoractl --root $phone device $*"
-  "$ctl" --root "$phone" device "$@"
-}
-trap '"$ctl" --root "$phone" device stop >/dev/null 2>&1 || true' EXIT
+source "$(dirname "$0")/demo-phone.sh" "$build_dir" "$out_dir/phone" "$out_dir/phone-screens"
 echo
 on_phone boot --clock virtual
 shot lock-screen
