@@ -12,6 +12,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIViewController.h"
 #include "tests/support/DeviceFolder.h"
+#include "tests/support/FindView.h"
 
 #include <chrono>
 #include <functional>
@@ -50,17 +51,6 @@ Process& process()
 std::string yesNo(bool value)
 {
     return value ? "YES" : "NO";
-}
-
-template <typename T>
-std::shared_ptr<T> findView(const std::shared_ptr<UIView>& root)
-{
-    if (auto found = std::dynamic_pointer_cast<T>(root))
-        return found;
-    for (const auto& subview : root->subviews())
-        if (auto found = findView<T>(subview))
-            return found;
-    return nullptr;
 }
 
 void launch()

@@ -7,22 +7,13 @@
 #include "platform/device/control/DeviceEvents.h"
 #include "platform/ui/TouchDriver.h"
 #include "platform/ui/UIViewController.h"
+#include "tests/support/FindView.h"
 
 namespace nv::test {
 namespace {
 
 namespace event = nv::device::control::event;
 
-template <typename T>
-std::shared_ptr<T> findView(const std::shared_ptr<UIView>& root)
-{
-    if (auto found = std::dynamic_pointer_cast<T>(root))
-        return found;
-    for (const auto& subview : root->subviews())
-        if (auto found = findView<T>(subview))
-            return found;
-    return nullptr;
-}
 
 TEST_F(ShellHost, ASwipeSettlesOnTheNextIconPageAndThePageDotsFollow)
 {

@@ -14,6 +14,7 @@
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/support/FindView.h"
 
 #include <set>
 
@@ -21,17 +22,6 @@ namespace nv::test {
 namespace {
 
 namespace event = nv::device::control::event;
-
-template <typename T>
-std::shared_ptr<T> findView(const std::shared_ptr<UIView>& root)
-{
-    if (auto found = std::dynamic_pointer_cast<T>(root))
-        return found;
-    for (const auto& subview : root->subviews())
-        if (auto found = findView<T>(subview))
-            return found;
-    return nullptr;
-}
 
 // The first view whose description contains the text, depth first.
 std::shared_ptr<UIView> viewDescribedAs(const std::shared_ptr<UIView>& root, const std::string& text)
