@@ -9,6 +9,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
 #include "tests/support/DeviceFolder.h"
+#include "tests/support/GradientPicture.h"
 #include "tests/support/VirtualTime.h"
 
 #include <benchmark/benchmark.h>
@@ -17,20 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::shared_ptr<const UIImage> gradient(int width, int height)
-{
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-            p[0] = static_cast<std::uint8_t>(x * 255 / width);
-            p[1] = static_cast<std::uint8_t>(y * 255 / height);
-            p[2] = static_cast<std::uint8_t>((x ^ y) & 0xff);
-            p[3] = 255;
-        }
-    return UIImage::withPixels(width, height, width * 4, std::move(pixels)).value();
-}
 
 void BM_OneChargingAnimation(benchmark::State& state)
 {
@@ -53,7 +40,7 @@ void BM_DrawTheChargingWindowWithItsBlurAtScale3(benchmark::State& state)
     nv::test::VirtualTime time;
     auto below = UIView::create<UIWindow>(UIScreen::mainScreen()->bounds());
     auto picture = UIView::create<UIImageView>(below->bounds());
-    picture->setImage(gradient(1170, 2532));
+    picture->setImage(nv::test::gradientPicture(1170, 2532));
     below->addSubview(picture);
     below->makeKeyAndVisible();
     MMBatteryManager& manager = MMBatteryManager::shared();

@@ -8,6 +8,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/support/GradientPicture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,25 +18,11 @@
 
 namespace {
 
-std::shared_ptr<const UIImage> photo(int width, int height)
-{
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-            p[0] = static_cast<std::uint8_t>(x * 255 / width);
-            p[1] = static_cast<std::uint8_t>(y * 255 / height);
-            p[2] = static_cast<std::uint8_t>((x ^ y) & 0xff);
-            p[3] = 255;
-        }
-    return UIImage::withPixels(width, height, width * 4, std::move(pixels)).value();
-}
-
 std::shared_ptr<UIWindow> screenTree()
 {
     auto window = UIView::create<UIWindow>(CGRectMake(0, 0, 390, 844));
     auto background = UIView::create<UIImageView>(window->bounds());
-    background->setImage(photo(1440, 2560));
+    background->setImage(nv::test::gradientPicture(1440, 2560));
     background->setContentMode(UIViewContentMode::ScaleAspectFill);
     background->setClipsToBounds(true);
     window->addSubview(background);
