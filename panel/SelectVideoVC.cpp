@@ -7,7 +7,6 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Text.h"
 #include "platform/media/PHImageManager.h"
-#include "platform/ui/UIGraphicsImageContext.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/alerts/UIAlertController.h"
 #include "platform/ui/containers/UIBarButtonItem.h"
@@ -33,14 +32,7 @@ SelectVideoVC* asPicker(objc::Object* self)
 // are no picture, so the video can still be chosen.
 std::shared_ptr<const UIImage> quarterThumbnail(const nv::Bytes& data)
 {
-    auto image = UIImage::imageWithData(data);
-    if (!image)
-        return UIImage::empty();
-    const CGSize size = CGSizeMake(image->size().width / 4, image->size().height / 4);
-    UIGraphicsBeginImageContextWithOptions(size, false, image->scale());
-    UIImageDrawInRect(image, CGRectMake(0, 0, size.width, size.height));
-    auto thumbnail = UIGraphicsGetImageFromCurrentImageContext();
-    UIGraphicsEndImageContext();
+    auto thumbnail = UIImage::reducedImageWithData(data, 4);
     return thumbnail ? thumbnail : UIImage::empty();
 }
 

@@ -28,10 +28,25 @@ bool isAcceptableSize(long width, long height);
 bool looksLikePng(std::span<const std::uint8_t> data);
 bool looksLikeJpeg(std::span<const std::uint8_t> data);
 
+// Rows of premultiplied native ARGB32 pixels owned by someone else.
+struct PixelRows {
+    const std::uint8_t* data = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
 std::optional<Bitmap> decodePng(std::span<const std::uint8_t> data);
-std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> data);
+// With a divisor of 2, 4 or 8 the picture is decoded straight at that fraction of
+// its size (each side rounded up), for a fraction of the cost of a whole decode.
+std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> data, int divisor = 1);
+
+// Each side divided by the divisor (rounded up), every pixel the average of the
+// block it stands for.
+Bitmap reduced(const Bitmap& bitmap, int divisor);
 
 Result<Bytes> encodePng(const UIImage& image);
+Result<Bytes> encodeJpeg(PixelRows pixels, int quality /* 1 ... 100 */);
 Result<Bytes> encodeJpeg(const UIImage& image, int quality /* 1 ... 100 */);
 
 // Premultiplied <-> straight alpha, in place, over native ARGB32 pixels.

@@ -28,8 +28,10 @@ bool looksLikeJpeg(std::span<const std::uint8_t> data)
     return data.size() >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
 }
 
-std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> data)
+std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> data, int divisor)
 {
+    if (divisor != 1 && divisor != 2 && divisor != 4 && divisor != 8)
+        return std::nullopt;
     Handle handle(tjInitDecompress());
     if (!handle || data.size() > 0xffffffffUL)
         return std::nullopt;
@@ -40,13 +42,14 @@ std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> data)
         return std::nullopt;
     if (!isAcceptableSize(width, height))
         return std::nullopt;
+    const tjscalingfactor factor{1, divisor};
     Bitmap bitmap;
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.pixels.resize(static_cast<size_t>(width) * height * 4);
+    bitmap.width = TJSCALED(width, factor);
+    bitmap.height = TJSCALED(height, factor);
+    bitmap.pixels.resize(static_cast<size_t>(bitmap.width) * bitmap.height * 4);
     // Stop on warnings too: a truncated file only warns, and would decode half grey.
-    if (tjDecompress2(handle.get(), data.data(), size, bitmap.pixels.data(), width, width * 4, height, kNativeArgb32,
-                      TJFLAG_STOPONWARNING)
+    if (tjDecompress2(handle.get(), data.data(), size, bitmap.pixels.data(), bitmap.width, bitmap.width * 4,
+                      bitmap.height, kNativeArgb32, TJFLAG_STOPONWARNING)
         != 0)
         return std::nullopt;
     return bitmap; // JPEG is opaque: the decoder set every alpha to 255, already premultiplied
@@ -54,7 +57,12 @@ std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> data)
 
 Result<Bytes> encodeJpeg(const UIImage& image, int quality)
 {
-    if (image.isEmpty())
+    return encodeJpeg(PixelRows{image.data(), image.width(), image.height(), image.stride()}, quality);
+}
+
+Result<Bytes> encodeJpeg(PixelRows image, int quality)
+{
+    if (!image.data || image.width <= 0 || image.height <= 0)
         return Error{"JPEG: cannot encode an empty image"};
     Handle handle(tjInitCompress());
     if (!handle)
@@ -63,7 +71,7 @@ Result<Bytes> encodeJpeg(const UIImage& image, int quality)
     // is what an opaque format should hold; the encoder ignores the alpha byte.
     unsigned char* output = nullptr;
     unsigned long outputSize = 0;
-    int failed = tjCompress2(handle.get(), image.data(), image.width(), image.stride(), image.height(), kNativeArgb32,
+    int failed = tjCompress2(handle.get(), image.data, image.width, image.stride, image.height, kNativeArgb32,
                              &output, &outputSize, TJSAMP_420, quality, 0);
     std::unique_ptr<unsigned char, BufferDeleter> owned(output);
     if (failed)

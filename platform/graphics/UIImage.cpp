@@ -40,11 +40,21 @@ std::shared_ptr<const UIImage> UIImage::empty()
 
 std::shared_ptr<const UIImage> UIImage::imageWithData(std::span<const std::uint8_t> data, double scale)
 {
+    return reducedImageWithData(data, 1, scale);
+}
+
+std::shared_ptr<const UIImage> UIImage::reducedImageWithData(std::span<const std::uint8_t> data, int divisor, double scale)
+{
+    if (divisor != 1 && divisor != 2 && divisor != 4 && divisor != 8)
+        return nullptr;
     std::optional<nv::imagecodecs::Bitmap> bitmap;
-    if (nv::imagecodecs::looksLikePng(data))
+    if (nv::imagecodecs::looksLikePng(data)) {
         bitmap = nv::imagecodecs::decodePng(data);
-    else if (nv::imagecodecs::looksLikeJpeg(data))
-        bitmap = nv::imagecodecs::decodeJpeg(data);
+        if (bitmap && divisor > 1)
+            bitmap = nv::imagecodecs::reduced(*bitmap, divisor);
+    } else if (nv::imagecodecs::looksLikeJpeg(data)) {
+        bitmap = nv::imagecodecs::decodeJpeg(data, divisor);
+    }
     if (!bitmap)
         return nullptr;
     auto image = withPixels(bitmap->width, bitmap->height, bitmap->width * 4, std::move(bitmap->pixels), scale);

@@ -33,6 +33,11 @@ public:
     // Decodes PNG or JPEG bytes (recognised by their signature); nullptr when the
     // bytes are neither, or are damaged or truncated.
     static std::shared_ptr<const UIImage> imageWithData(std::span<const std::uint8_t> data, double scale = 1);
+    // The same at 1/divisor of the stored pixel size, each side rounded up (divisor
+    // 1, 2, 4 or 8): JPEG is decoded straight at that size, for a fraction of the
+    // cost of a whole picture, PNG whole and then reduced. For thumbnails.
+    static std::shared_ptr<const UIImage> reducedImageWithData(std::span<const std::uint8_t> data, int divisor,
+                                                               double scale = 1);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -4,7 +4,7 @@
 
 namespace nv::media {
 
-Result<std::unique_ptr<VideoDecoder>> VideoDecoder::open(MediaContainer container)
+Result<std::unique_ptr<VideoDecoder>> VideoDecoder::open(MediaContainer container, DecoderThreads threads)
 {
     if (container.videoStream < 0)
         return Error{"the media has no video stream"};
@@ -21,7 +21,7 @@ Result<std::unique_ptr<VideoDecoder>> VideoDecoder::open(MediaContainer containe
         return Error{"bad video codec parameters: " + errorText(status)};
     // Frame threads on every core: a picture comes out a few packets later, which
     // the receive loop treats as the ordinary "needs more input" outcome.
-    context->thread_count = 0;
+    context->thread_count = threads == DecoderThreads::One ? 1 : 0;
     context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     context->pkt_timebase = container.format->streams[container.videoStream]->time_base;
     status = avcodec_open2(context.get(), codec, nullptr);

@@ -9,6 +9,14 @@
 
 namespace nv::media {
 
+// How many threads decode: every core suits playback, where a picture may come out
+// a few packets after its own; one thread gives the first picture from the first
+// packet without starting threads, which suits taking a single still.
+enum class DecoderThreads {
+    EveryCore,
+    One,
+};
+
 enum class DecodeOutcome {
     Picture,     // the frame was filled with the next picture
     EndOfStream, // every picture has been delivered
@@ -17,7 +25,8 @@ enum class DecodeOutcome {
 class VideoDecoder {
 public:
     // Takes over an opened container that has a video stream and opens its decoder.
-    static Result<std::unique_ptr<VideoDecoder>> open(MediaContainer container);
+    static Result<std::unique_ptr<VideoDecoder>> open(MediaContainer container,
+        DecoderThreads threads = DecoderThreads::EveryCore);
 
     const MediaInfo& info() const { return m_info; }
 

@@ -164,6 +164,38 @@ TEST(ImageCodecs, JpegDecodesOpaqueNativeArgb)
     EXPECT_TRUE(channelsNear(image->pixelAt(28, 8), 0xff0000ff, 3));
 }
 
+TEST(ImageCodecs, ReducedDecodesDivideEachSideRoundingUpAndKeepTheColours)
+{
+    // A 33 x 17 picture, red on the left and blue on the right, as JPEG and as PNG.
+    std::vector<std::uint8_t> rgba(33 * 17 * 4);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 33; ++x) {
+            std::uint8_t* pixel = &rgba[(static_cast<size_t>(y) * 33 + x) * 4];
+            pixel[0] = x < 16 ? 255 : 0;
+            pixel[2] = x < 16 ? 0 : 255;
+            pixel[3] = 255;
+        }
+    const nv::Bytes png = straightRgbaPng(33, 17, rgba);
+    const nv::Bytes jpeg = redBlueJpeg(32, 16);
+    struct Case {
+        const nv::Bytes* data;
+        int divisor;
+        int width, height;
+    };
+    for (const Case& c : {Case{&jpeg, 1, 32, 16}, Case{&jpeg, 4, 8, 4}, Case{&jpeg, 8, 4, 2}, Case{&png, 1, 33, 17},
+             Case{&png, 2, 17, 9}, Case{&png, 4, 9, 5}, Case{&png, 8, 5, 3}}) {
+        SCOPED_TRACE(std::string(c.data == &png ? "png" : "jpeg") + " / " + std::to_string(c.divisor));
+        auto image = UIImage::reducedImageWithData(*c.data, c.divisor);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width(), c.width);
+        EXPECT_EQ(image->height(), c.height);
+        EXPECT_TRUE(channelsNear(image->pixelAt(0, 0), 0xffff0000, 4));
+        EXPECT_TRUE(channelsNear(image->pixelAt(c.width - 1, c.height - 1), 0xff0000ff, 4));
+    }
+    for (int divisor : {0, 3, 16})
+        EXPECT_FALSE(UIImage::reducedImageWithData(jpeg, divisor)) << divisor;
+}
+
 TEST(ImageCodecs, JpegQualityTradesSizeForFidelity)
 {
     // Noise compresses badly, so the quality factor shows in the size.
