@@ -21,8 +21,9 @@ class UIImageView;
 class UIView;
 
 namespace sel {
-inline constinit objc::TypedSelector<void(UIGestureRecognizer*)> boardPan{"pan:"};
-inline constinit objc::TypedSelector<void(UIGestureRecognizer*)> tapACtion{"tapACtion:"};
+// Gesture actions, sent with the recognizer.
+inline constinit objc::TypedSelector<void(id)> pan{"pan:"};
+inline constinit objc::TypedSelector<void(id)> tapACtion{"tapACtion:"};
 } // namespace sel
 
 class BoardManager : public NSObject {
@@ -38,6 +39,9 @@ public:
     // next shared() makes a fresh one.
     static std::shared_ptr<BoardManager> shared();
     static void destroy();
+    // Drops the shared instance only when it is this one (an editor that goes away
+    // after the next one opened leaves the newer canvas alone).
+    static void destroyIfShared(const BoardManager* canvas);
 
     std::shared_ptr<UIBoardModel> boardModel;
     // Told the item the person has just selected; a tap on the bare canvas reports a
