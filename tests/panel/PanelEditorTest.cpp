@@ -457,10 +457,24 @@ TEST_F(PanelEditor, TheFloatingButtonComesBackInsideTheScreen)
     EXPECT_TRUE(editor->boardModel->items.empty());
 }
 
-TEST_F(PanelEditor, OnAPadTheAddSheetPointsAtTheFloatingButton)
+// The same on the pad profile, set before the app starts and put back after.
+class PanelEditorOnPad : public PanelEditor {
+protected:
+    void SetUp() override
+    {
+        nv::device::setCurrentProfile(nv::device::padProfile());
+        PanelEditor::SetUp();
+    }
+    void TearDown() override
+    {
+        PanelEditor::TearDown();
+        nv::device::setCurrentProfile(m_phone);
+    }
+    const nv::device::DeviceProfile m_phone = nv::device::currentProfile();
+};
+
+TEST_F(PanelEditorOnPad, TheAddSheetPointsAtTheFloatingButton)
 {
-    const auto phone = nv::device::currentProfile();
-    nv::device::setCurrentProfile(nv::device::padProfile());
     auto editor = createBoard("平板");
     ASSERT_TRUE(editor);
     tapText("十");
@@ -470,9 +484,6 @@ TEST_F(PanelEditor, OnAPadTheAddSheetPointsAtTheFloatingButton)
     EXPECT_EQ(sheet->popoverPresentationController()->sourceView(), editor->floatBtn());
     tapAction("视频");
     EXPECT_EQ(kinds(*editor->boardModel), (std::vector<std::string>{"视频"}));
-    TearDown();
-    nv::device::setCurrentProfile(phone);
-    SetUp();
 }
 
 TEST_F(PanelEditor, LooksLikeTheEditorWithThreeItems)
