@@ -218,7 +218,14 @@ TEST_F(PanelEditor, ItemsAreAddedOnTopSwappedByTheGripAndDeleted)
     EXPECT_EQ(board.items[1], second);
     EXPECT_EQ(canvas().subviews()[3]->accessibilityIdentifier(), board.items[2]->uuid) << "the canvas redrew";
 
-    editor->deleteRow(1);
+    // The red control of the middle row, then its "删除".
+    auto middle = editor->table()->cellForRowAtIndexPath(*NSIndexPath::indexPathForRow(1, 0));
+    ASSERT_TRUE(middle && middle->editControl());
+    ASSERT_TRUE(driver.tapView(*middle->editControl()).ok());
+    settle();
+    ASSERT_TRUE(middle->isShowingDeleteConfirmation());
+    ASSERT_TRUE(driver.tapView(*middle->deleteConfirmationButton()).ok());
+    settle();
     EXPECT_EQ(kinds(board), (std::vector<std::string>{"视频", "文字"}));
     EXPECT_EQ(editor->table()->numberOfRowsInSection(0), 2);
     EXPECT_EQ(canvas().subviews().size(), 3u);
