@@ -157,6 +157,13 @@ void UIBoardViewController::initSubviews()
     makePanels(top, canvasHeight);
 
     m_boardManager = BoardManager::shared();
+    if (m_boardManager->boardView() && m_boardManager->boardView()->superview() != page) {
+        // An earlier editor still lives (it has not been released yet): its canvas
+        // sits in its own page. This editor takes a fresh one rather than drawing
+        // into a page that is no longer shown.
+        BoardManager::destroy();
+        m_boardManager = BoardManager::shared();
+    }
     m_boardManager->initBoardViewWithSuperView(page, CGRectMake(10, top, canvasWidth, canvasHeight));
     m_boardManager->boardModel = boardModel;
     std::weak_ptr<objc::Object> weakSelf = self;

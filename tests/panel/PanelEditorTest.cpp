@@ -190,6 +190,30 @@ TEST_F(PanelEditor, LeavingANewBoardAddsNothing)
     EXPECT_TRUE(UIToolManager::getUIBoardModels().empty());
 }
 
+TEST_F(PanelEditor, AnEditorReleasedLateLeavesTheNewerCanvasAlone)
+{
+    auto first = createBoard("一");
+    ASSERT_TRUE(first);
+    tapText("退出");
+    tapText("创建");
+    auto prompt = std::dynamic_pointer_cast<UIAlertController>(presented());
+    ASSERT_TRUE(prompt);
+    prompt->textFields().front()->setText("二");
+    tapText("确定");
+    auto second = std::dynamic_pointer_cast<UIBoardViewController>(navigation().topViewController());
+    ASSERT_TRUE(second && second != first);
+    EXPECT_NE(second->boardManager(), first->boardManager());
+    first = nullptr;
+    m_editor = second; // the first editor is gone now
+    EXPECT_EQ(BoardManager::shared(), second->boardManager()) << "the panels still reach the open editor's canvas";
+    second = nullptr;
+    tapText("退出");
+    m_editor = nullptr;
+    settle();
+    auto fresh = BoardManager::shared();
+    EXPECT_FALSE(fresh->boardView()) << "a closed editor takes its canvas with it";
+}
+
 TEST_F(PanelEditor, ItemsAreAddedOnTopSwappedByTheGripAndDeleted)
 {
     auto editor = createBoard("三个");
