@@ -13,6 +13,8 @@
 #include "panel/SelectVideoVC.h"
 #include "panel/UIBoardDraftVC.h"
 #include "panel/WallpaperBundleMainView.h"
+#include "panel/editor/BoardManager.h"
+#include "panel/editor/UIBoardViewController.h"
 
 namespace nivora::panel {
 
@@ -27,6 +29,8 @@ void registerPanelClasses()
     MMHistoryUpdateVC::objcClass();
     NivoraExtrasViewController::objcClass();
     UIBoardDraftVC::objcClass();
+    UIBoardViewController::objcClass();
+    BoardManager::objcClass();
     SelectVideoCell::objcClass();
     SelectVideoVC::objcClass();
     WallpaperBundleMainView::objcClass();
