@@ -13,6 +13,10 @@
 #include "panel/SelectVideoVC.h"
 #include "panel/UIBoardDraftVC.h"
 #include "panel/WallpaperBundleMainView.h"
+#include "panel/properties/UIBoardItemSettingViews.h"
+#include "panel/properties/UIBoardSettingCell.h"
+#include "panel/properties/UIBoardSettingView.h"
+#include "panel/properties/UIColorSelectView.h"
 
 namespace nivora::panel {
 
@@ -31,6 +35,12 @@ void registerPanelClasses()
     SelectVideoVC::objcClass();
     WallpaperBundleMainView::objcClass();
     MRootListController::objcClass();
+    UIColorSelectView::objcClass();
+    UIBoardSettingCell::objcClass();
+    UIBoardSettingView::objcClass();
+    UILabelSettngView::objcClass();
+    UIImageViewSettingView::objcClass();
+    UIVideoViewSettingView::objcClass();
 }
 
 } // namespace nivora::panel

@@ -8,6 +8,7 @@
 #include "panel/MMHistoryUpdateVC.h"
 #include "panel/MMSwitchCell.h"
 #include "panel/NivoraExtrasViewController.h"
+#include "panel/OwningController.h"
 #include "panel/PanelLinks.h"
 #include "panel/UIBoardDraftVC.h"
 #include "panel/VideoSlotFlow.h"
@@ -347,9 +348,5 @@ bool WallpaperBundleMainView::isIpad()
 
 std::shared_ptr<UIViewController> WallpaperBundleMainView::currentVC() const
 {
-    for (auto view = superview(); view; view = view->superview()) {
-        if (auto* controller = dynamic_cast<UIViewController*>(view->nextResponder()))
-            return std::static_pointer_cast<UIViewController>(controller->shared_from_this());
-    }
-    return nullptr;
+    return nivora::panel::owningViewController(*this);
 }
