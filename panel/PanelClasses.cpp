@@ -13,6 +13,8 @@
 #include "panel/SelectVideoVC.h"
 #include "panel/UIBoardDraftVC.h"
 #include "panel/WallpaperBundleMainView.h"
+#include "panel/contacts/SelectContactCell.h"
+#include "panel/contacts/SelectContactVC.h"
 #include "panel/properties/UIBoardItemSettingViews.h"
 #include "panel/properties/UIBoardSettingCell.h"
 #include "panel/properties/UIBoardSettingView.h"
@@ -35,6 +37,8 @@ void registerPanelClasses()
     SelectVideoVC::objcClass();
     WallpaperBundleMainView::objcClass();
     MRootListController::objcClass();
+    SelectContactCell::objcClass();
+    SelectContactVC::objcClass();
     UIColorSelectView::objcClass();
     UIBoardSettingCell::objcClass();
     UIBoardSettingView::objcClass();
