@@ -15,6 +15,8 @@
 #include "panel/WallpaperBundleMainView.h"
 #include "panel/contacts/SelectContactCell.h"
 #include "panel/contacts/SelectContactVC.h"
+#include "panel/editor/BoardManager.h"
+#include "panel/editor/UIBoardViewController.h"
 #include "panel/properties/UIBoardItemSettingViews.h"
 #include "panel/properties/UIBoardSettingCell.h"
 #include "panel/properties/UIBoardSettingView.h"
@@ -33,6 +35,8 @@ void registerPanelClasses()
     MMHistoryUpdateVC::objcClass();
     NivoraExtrasViewController::objcClass();
     UIBoardDraftVC::objcClass();
+    UIBoardViewController::objcClass();
+    BoardManager::objcClass();
     SelectVideoCell::objcClass();
     SelectVideoVC::objcClass();
     WallpaperBundleMainView::objcClass();

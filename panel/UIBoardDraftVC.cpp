@@ -1,5 +1,7 @@
 #include "panel/PanelColors.h"
 #include "panel/UIBoardDraftVC.h"
+#include "panel/editor/PropertyPanelSelectors.h"
+#include "panel/editor/UIBoardViewController.h"
 
 #include "model/UIToolManager.h"
 #include "platform/graphics/UIFont.h"
@@ -15,11 +17,6 @@ UIBoardDraftVC* asDrafts(objc::Object* self)
 {
     return static_cast<UIBoardDraftVC*>(self);
 }
-
-// What the editor is told about the board it opens on.
-inline constinit objc::TypedSelector<void(bool)> setIsCreate{"setIsCreate:"};
-inline constinit objc::TypedSelector<void(std::shared_ptr<UIBoardModel>)> setBoardModel{"setBoardModel:"};
-inline constinit objc::TypedSelector<void(std::string)> setBoardName{"setBoardName:"};
 
 } // namespace
 
@@ -155,10 +152,10 @@ void UIBoardDraftVC::openEditor(std::shared_ptr<UIBoardModel> board, std::option
         return;
     }
     auto editor = UIViewController::createAs(editorClass);
-    objc::send(editor, setIsCreate, newBoardName.has_value());
+    objc::send(editor, sel::setIsCreate, newBoardName.has_value());
     if (board)
-        objc::send(editor, setBoardModel, std::move(board));
+        objc::send(editor, sel::setBoardModel, std::move(board));
     if (newBoardName)
-        objc::send(editor, setBoardName, *newBoardName);
+        objc::send(editor, sel::setBoardName, *newBoardName);
     objc::send(navigationController(), sel::pushViewController_animated, editor, true);
 }

@@ -39,14 +39,14 @@ CGRect itemFrame(const UIBoardItemModel& item, double W, double H)
     return CGRectMake(x, y, w, h);
 }
 
-void finishLayer(UIView& view, const UIBoardItemModel& item)
+void finishLayer(UIView& view, const UIBoardItemModel& item, double scale)
 {
     view.layer()->setBorderWidth(number(item.borderWidth));
-    view.layer()->setCornerRadius(number(item.cornerRadius));
+    view.layer()->setCornerRadius(number(item.cornerRadius) * scale);
     view.layer()->setMasksToBounds(true);
 }
 
-std::shared_ptr<UIView> makeLabel(const UIBoardItemModel& item, const CGRect& frame)
+std::shared_ptr<UIView> makeLabel(const UIBoardItemModel& item, const CGRect& frame, double scale)
 {
     auto label = UIView::create<UILabel>(frame);
     label->setTextColor(colour(item.textColorStr));
@@ -56,15 +56,15 @@ std::shared_ptr<UIView> makeLabel(const UIBoardItemModel& item, const CGRect& fr
     label->setBackgroundColor(colour(item.backgroundColorStr));
     label->setText(text(item.text));
     label->setNumberOfLines(0);
-    label->setFont(UIFont::systemFontOfSize(number(item.fontSize)));
+    label->setFont(UIFont::systemFontOfSize(number(item.fontSize) * scale));
     label->setUserInteractionEnabled(true);
     label->setAlpha(number(item.alpha));
     label->layer()->setBorderColor(colour(item.borderColorStr));
-    finishLayer(*label, item);
+    finishLayer(*label, item, scale);
     return label;
 }
 
-std::shared_ptr<UIView> makeImageView(const UIBoardItemModel& item, const CGRect& frame)
+std::shared_ptr<UIView> makeImageView(const UIBoardItemModel& item, const CGRect& frame, double scale)
 {
     auto imageView = UIView::create<UIImageView>(frame);
     imageView->setAccessibilityIdentifier(text(item.uuid));
@@ -80,11 +80,11 @@ std::shared_ptr<UIView> makeImageView(const UIBoardItemModel& item, const CGRect
         auto image = UIToolManager::base64ToImage(encoded);
         imageView->setImage(image ? image : UIImage::empty());
     }
-    finishLayer(*imageView, item);
+    finishLayer(*imageView, item, scale);
     return imageView;
 }
 
-std::shared_ptr<UIView> makeVideoView(const UIBoardItemModel& item, const CGRect& frame,
+std::shared_ptr<UIView> makeVideoView(const UIBoardItemModel& item, const CGRect& frame, double scale,
                                       std::shared_ptr<AVPlayer>& player)
 {
     auto videoView = UIView::create<UIView>(frame);
@@ -106,8 +106,22 @@ std::shared_ptr<UIView> makeVideoView(const UIBoardItemModel& item, const CGRect
         playerLayer->setVideoGravity(AVLayerVideoGravityResizeAspectFill);
         videoView->layer()->addSublayer(playerLayer);
     }
-    finishLayer(*videoView, item);
+    finishLayer(*videoView, item, scale);
     return videoView;
+}
+
+std::shared_ptr<UIView> makeView(const UIBoardItemModel& item, const CGRect& frame, double scale,
+                                 std::shared_ptr<AVPlayer>& player)
+{
+    player.reset();
+    const std::string& kind = text(item.name);
+    if (kind == kUIBoardItemKindText)
+        return makeLabel(item, frame, scale);
+    if (kind == kUIBoardItemKindImage)
+        return makeImageView(item, frame, scale);
+    if (kind == kUIBoardItemKindVideo)
+        return makeVideoView(item, frame, scale, player);
+    return nullptr;
 }
 
 } // namespace
@@ -123,16 +137,15 @@ void styleBoardView(UIView& boardView, const UIBoardModel& board)
 std::shared_ptr<UIView> makeItemView(const UIBoardItemModel& item, double W, double H,
                                      std::shared_ptr<AVPlayer>& player)
 {
-    player.reset();
-    const CGRect frame = itemFrame(item, W, H);
-    const std::string& kind = text(item.name);
-    if (kind == kUIBoardItemKindText)
-        return makeLabel(item, frame);
-    if (kind == kUIBoardItemKindImage)
-        return makeImageView(item, frame);
-    if (kind == kUIBoardItemKindVideo)
-        return makeVideoView(item, frame, player);
-    return nullptr;
+    return makeView(item, itemFrame(item, W, H), 1, player);
+}
+
+std::shared_ptr<UIView> makeScaledItemView(const UIBoardItemModel& item, double scaleX, double scaleY,
+                                           std::shared_ptr<AVPlayer>& player)
+{
+    const CGRect frame = CGRectMake(number(item.x) * scaleX, number(item.y) * scaleY, number(item.w) * scaleX,
+                                    number(item.h) * scaleY);
+    return makeView(item, frame, scaleX, player);
 }
 
 } // namespace nivora

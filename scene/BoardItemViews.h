@@ -22,4 +22,10 @@ void styleBoardView(UIView& boardView, const UIBoardModel& board);
 std::shared_ptr<UIView> makeItemView(const UIBoardItemModel& item, double W, double H,
                                      std::shared_ptr<AVPlayer>& player);
 
+// The view of one item drawn `scale` times its stored size (the editor's canvas draws
+// a board small): the item's frame, corner radius and font size are multiplied by
+// it; the border width is not.
+std::shared_ptr<UIView> makeScaledItemView(const UIBoardItemModel& item, double scaleX, double scaleY,
+                                           std::shared_ptr<AVPlayer>& player);
+
 } // namespace nivora

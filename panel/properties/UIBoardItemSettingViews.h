@@ -5,7 +5,7 @@
 // the panel's video picker.
 
 #include "model/UIBoardItemModel.h"
-#include "panel/properties/PropertyPanelSelectors.h"
+#include "panel/editor/PropertyPanelSelectors.h"
 #include "panel/properties/UIBoardPropertyView.h"
 
 class UIBoardItemSettingView : public UIBoardPropertyView {

@@ -3,7 +3,7 @@
 // colour of the board being edited.
 
 #include "model/UIBoardModel.h"
-#include "panel/properties/PropertyPanelSelectors.h"
+#include "panel/editor/PropertyPanelSelectors.h"
 #include "panel/properties/UIBoardPropertyView.h"
 
 class UIBoardSettingView : public UIBoardPropertyView {

@@ -52,7 +52,7 @@ void UIColorSelectView::registerMethods(objc::Class* cls)
                        return touch && asChooser(self)->isOnBackdrop(*touch);
                    });
     cls->addMethod(sel::hideSelfAction, [](objc::Object* self, SEL) { asChooser(self)->hideSelfAction(); });
-    cls->addMethod(sel::saveAction, [](objc::Object* self, SEL, id) { asChooser(self)->saveAction(); });
+    cls->addMethod(sel::colorSaveAction, [](objc::Object* self, SEL, id) { asChooser(self)->saveAction(); });
     cls->addMethod(sel::rSliderAction, [](objc::Object* self, SEL, id) { asChooser(self)->sliderMoved(kRed); });
     cls->addMethod(sel::gSliderAction, [](objc::Object* self, SEL, id) { asChooser(self)->sliderMoved(kGreen); });
     cls->addMethod(sel::bSliderAction, [](objc::Object* self, SEL, id) { asChooser(self)->sliderMoved(kBlue); });
@@ -80,7 +80,7 @@ void UIColorSelectView::initSubviews()
     m_saveBtn->setFrame(CGRectMake(W - 50, 0, 40, 40));
     m_saveBtn->setTitle("保存", UIControlStateNormal);
     m_saveBtn->setTitleColor(UIColor::systemBlueColor(), UIControlStateNormal);
-    m_saveBtn->addTarget(self, sel::saveAction.sel(), UIControlEventTouchUpInside);
+    m_saveBtn->addTarget(self, sel::colorSaveAction.sel(), UIControlEventTouchUpInside);
     m_contentV->addSubview(m_saveBtn);
 
     struct Row {

@@ -16,7 +16,8 @@
 
 namespace sel {
 inline constinit objc::TypedSelector<void()> hideSelfAction{"hideSelfAction"};
-inline constinit objc::TypedSelector<void(id)> saveAction{"saveAction:"};
+// "saveAction:" as the chooser answers it (the editor answers a selector of the same name).
+inline constinit objc::TypedSelector<void(id)> colorSaveAction{"saveAction:"};
 inline constinit objc::TypedSelector<void(id)> rSliderAction{"rSliderAction:"};
 inline constinit objc::TypedSelector<void(id)> gSliderAction{"gSliderAction:"};
 inline constinit objc::TypedSelector<void(id)> bSliderAction{"bSliderAction:"};

@@ -5,6 +5,7 @@
 #include "panel/NivoraExtrasViewController.h"
 #include "panel/OneStepManager.h"
 #include "panel/UIBoardDraftVC.h"
+#include "panel/editor/UIBoardViewController.h"
 #include "platform/ui/alerts/UIAlertController.h"
 #include "platform/ui/containers/UINavigationController.h"
 #include "tests/panel/PanelFixture.h"
@@ -82,7 +83,13 @@ TEST_F(PanelPages, TheTemplateListShowsTheLibraryAndDeletesBySwipe)
     ASSERT_EQ(page->dataArray().size(), 2u);
     EXPECT_FALSE(page->table()->isHidden());
     EXPECT_TRUE(page->noModelBtn()->isHidden());
-    EXPECT_TRUE(driver.tapText("桌面视频模型:2").ok());
+    // A tap opens the editor on that board; "退出" comes back.
+    tapText("桌面视频模型:2");
+    auto editor = std::dynamic_pointer_cast<UIBoardViewController>(navigation().topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->boardModel->uuid, page->dataArray()[0]->uuid);
+    tapText("退出");
+    ASSERT_EQ(navigation().topViewController(), page);
 
     // A board the shell wrote meanwhile does not upset the deletion.
     auto other = OneStepManager::oneVideoBoard("抖音视频:1", std::string("file:///c.mp4"), "0");

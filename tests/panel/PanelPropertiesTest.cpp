@@ -1,6 +1,7 @@
 // The property panels of the board editor and their colour chooser: rows, prompts,
 // colours, the photo and video pickers, and how the panels look.
 
+#include "panel/editor/BoardManager.h"
 #include "panel/properties/UIBoardItemSettingViews.h"
 #include "panel/properties/UIBoardSettingCell.h"
 #include "panel/properties/UIBoardSettingView.h"
@@ -31,7 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the editor puts its panel: right of the canvas, below the bar.
+// Where the editor puts its canvas and, right of it, its panel, below the bar.
+constexpr CGRect kCanvasFrame{{10, 100}, {180, 390}};
 constexpr CGRect kPanelFrame{{200, 100}, {180, 700}};
 
 std::shared_ptr<UIBoardItemModel> textItem()
@@ -52,15 +54,26 @@ std::shared_ptr<UIBoardItemModel> textItem()
 
 class PanelProperties : public PanelTest {
 protected:
-    // A page of the panel's navigation holding the panel, made by class name as the
-    // editor makes it.
-    std::shared_ptr<UIBoardPropertyView> showPanel(const char* className)
+    void TearDown() override
+    {
+        BoardManager::destroy();
+        PanelTest::TearDown();
+    }
+    // A page of the panel's navigation holding the canvas of the board and the panel,
+    // made by class name as the editor makes it.
+    std::shared_ptr<UIBoardPropertyView> showPanel(const char* className,
+                                                   std::shared_ptr<UIBoardModel> board = std::make_shared<UIBoardModel>())
     {
         launch();
         m_page = UIViewController::create<UIViewController>();
         m_page->view()->setBackgroundColor(UIColor::whiteColor());
         navigation().pushViewController(m_page, false);
         settle();
+        BoardManager::destroy();
+        auto canvas = BoardManager::shared();
+        canvas->boardModel = std::move(board);
+        canvas->initBoardViewWithSuperView(m_page->view(), kCanvasFrame);
+        canvas->reloadBoardModel();
         auto panel = UIView::createAs(objc_getClass(className), kPanelFrame);
         m_page->view()->addSubview(panel);
         settle();
@@ -68,10 +81,21 @@ protected:
     }
     std::shared_ptr<UIBoardPropertyView> showItemPanel(const char* className, std::shared_ptr<UIBoardItemModel> item)
     {
-        auto panel = showPanel(className);
+        auto board = std::make_shared<UIBoardModel>();
+        board->uuid = "5E0F3C1A-2B4D-4E6F-8A9B-0C1D2E3F4A5B";
+        board->items = {item};
+        auto panel = showPanel(className, board);
         objc::send(panel, sel::setItemModel, std::move(item));
         settle();
         return panel;
+    }
+    // The canvas's view of the item (null when there is none).
+    static std::shared_ptr<UIView> canvasViewOf(const UIBoardItemModel& item)
+    {
+        for (const auto& view : BoardManager::shared()->boardView()->subviews())
+            if (view->accessibilityIdentifier() == item.uuid)
+                return view;
+        return nullptr;
     }
     // The row's cell, scrolled into view (a failed test when there is none).
     UIBoardSettingCell& cellAt(UIBoardPropertyView& panel, long row)
@@ -223,10 +247,18 @@ TEST_F(PanelProperties, APromptStoresTheAnswerAsTypedAndIgnoresNothingAndNull)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
+        const auto drawnBefore = canvasViewOf(*item);
+        ASSERT_TRUE(drawnBefore);
+        const bool changes = item->alpha != c.stored;
         tapRow(*panel, 4);
         answerPrompt(c.answer);
         EXPECT_EQ(item->alpha, c.stored);
         EXPECT_EQ(cellAt(*panel, 4).valueLabel()->text(), c.stored) << "the list shows the record";
+        // A stored answer redraws the item on the canvas; no answer leaves it drawn.
+        EXPECT_EQ(canvasViewOf(*item) != drawnBefore, changes);
+        if (c.stored == std::string_view("2")) {
+            EXPECT_GE(canvasViewOf(*item)->alpha(), 1) << "an alpha of 2 draws opaque";
+        }
     }
     // "取消" keeps the typed answer out.
     tapRow(*panel, 4);
@@ -267,14 +299,16 @@ TEST_F(PanelProperties, TheBoardPanelEditsTheBoard)
 {
     auto board = std::make_shared<UIBoardModel>();
     board->alpha = "1.0";
-    auto panel = showPanel("UIBoardSettingView");
+    auto panel = showPanel("UIBoardSettingView", board);
     objc::send(panel, sel::setBoardModel, board);
     settle();
     tapRow(*panel, 2);
     ASSERT_TRUE(prompt());
     EXPECT_EQ(prompt()->textFields().at(0)->placeholder(), "边框宽度");
+    const auto previewBefore = BoardManager::shared()->previewImageView();
     answerPrompt("3");
     EXPECT_EQ(board->borderWidth, "3");
+    EXPECT_NE(BoardManager::shared()->previewImageView(), previewBefore) << "the canvas drew the board anew";
     EXPECT_EQ(board->alpha, "1.0");
     tapRow(*panel, 1);
     ASSERT_TRUE(chooser());
@@ -306,8 +340,10 @@ TEST_F(PanelProperties, TheColourChooserShowsTheFieldsColourAndSavesItWithOneDec
     EXPECT_EQ(overlay->titleLabel()->textColor(), UIColor::colorWithRed(246 / 255.0, 219 / 255.0, 148 / 255.0, 1));
     EXPECT_FLOAT_EQ(overlay->gSlider()->value(), 219);
 
+    const auto drawnBefore = canvasViewOf(*item);
     tapText("保存");
     EXPECT_EQ(item->backgroundColorStr, "246.0,219.0,148.0,1.0");
+    EXPECT_NE(canvasViewOf(*item), drawnBefore) << "the canvas drew the new colour";
     EXPECT_EQ(cellAt(*panel, 5).valueLabel()->text(), "246.0,219.0,148.0,1.0");
     settle(); // the closing slide
     EXPECT_FALSE(overlay->superview());

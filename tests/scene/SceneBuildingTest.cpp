@@ -3,6 +3,8 @@
 #include "platform/media/AVPlayer.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/UIWindow.h"
 
 namespace nv::test {
 namespace {
@@ -74,6 +76,32 @@ TEST_F(SceneBuildingTest, ALandscapeHostScalesItemFramesDividingFirstAndATurnedH
     EXPECT_NE(frame.origin.y, multipliedFirst.origin.y);
     EXPECT_NE(frame.size.width, multipliedFirst.size.width);
     EXPECT_NE(frame.size.height, multipliedFirst.size.height);
+}
+
+TEST_F(SceneBuildingTest, NumbersTypedBeyondReasonAreBuiltAndDrawnWithoutHarm)
+{
+    for (const char* number : {"1e999", "1e9", "-1e999", "nan"}) {
+        std::vector<std::shared_ptr<UIBoardItemModel>> items;
+        for (const char* kind : {"文字", "图片", "视频"}) {
+            auto item = nivora::newItem(kind, 0, 0, 100, 100);
+            for (auto field : {&UIBoardItemModel::x, &UIBoardItemModel::y, &UIBoardItemModel::w, &UIBoardItemModel::h,
+                               &UIBoardItemModel::fontSize, &UIBoardItemModel::cornerRadius,
+                               &UIBoardItemModel::borderWidth})
+                (*item).*field = number;
+            item->text = "很大";
+            items.push_back(item);
+        }
+        applyBoard(0, items);
+        MMLocalSettingManager::shared().saveValue("1", std::string(MMSettingKey::homeScreenNeedRefresh));
+        auto window = UIView::create<UIWindow>(CGRectMake(0, 0, 844, 390)); // landscape divides by the numbers too
+        window->setHidden(false);
+        auto host = hostView(844, 390);
+        window->addSubview(host);
+        ASSERT_EQ(build(host), "success") << number;
+        EXPECT_EQ(host->subviews().at(0)->subviews().size(), 3u) << number;
+        auto picture = nv::render::renderWindow(*window, 3, time.now());
+        EXPECT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS) << number;
+    }
 }
 
 TEST_F(SceneBuildingTest, TheRecordedWidthIsReadBackInSinglePrecisionAgainstTheExactWidth)

@@ -1,6 +1,6 @@
 #pragma once
-// The messages the board editor sends to its property panels, which it creates by
-// class name: the board panel takes the board, the item panels the selected item.
+// The messages the board editor sends to its property panels, which it finds by class
+// name: the board panel takes the board, the item panels the selected item.
 
 #include "model/UIBoardModel.h"
 #include "platform/objc/TypedSelector.h"
