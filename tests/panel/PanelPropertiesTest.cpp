@@ -295,6 +295,24 @@ TEST_F(PanelProperties, EveryPromptRowEditsItsOwnField)
     EXPECT_EQ(item->y, "40.0") << "other fields stay";
 }
 
+TEST_F(PanelProperties, NumbersTypedBeyondReasonAreStoredAsTypedAndTheCanvasStillDraws)
+{
+    auto item = textItem();
+    auto panel = showItemPanel("UILabelSettngView", item);
+    const long numberRows[] = {0, 1, 2, 3, 7, 10, 11}; // x, y, w, h, font size, corner, border
+    for (const char* typed : {"1e999", "-1e999", "nan", "1e9"}) {
+        SCOPED_TRACE(typed);
+        for (long row : numberRows) {
+            tapRow(*panel, row);
+            answerPrompt(typed);
+        }
+        EXPECT_EQ(item->w, typed);
+        EXPECT_EQ(item->fontSize, typed);
+        ASSERT_TRUE(canvasViewOf(*item));
+        EXPECT_TRUE(nv::render::renderScreen(1, time.now())) << "the editor's screen still draws";
+    }
+}
+
 TEST_F(PanelProperties, TheBoardPanelEditsTheBoard)
 {
     auto board = std::make_shared<UIBoardModel>();
