@@ -3,6 +3,9 @@
 # then "Nivora", close the release notes, turn "启用" on, pick a home-screen video
 # from the photo library with sound off, restart the shell with "注销" (so it loads the
 # shell extension, when this build made one) and look at the home screen playing it.
+# Then a template "周末" made in the board editor: a text, a picture and a video
+# added with "十", the text and the picture dragged on the canvas, saved and applied to
+# the lock screen, and the locked phone's lock screen showing it.
 # Every step is saved as a screenshot.
 # Usage: scripts/demo-panel.sh BUILD_DIR OUT_DIR
 set -euo pipefail
@@ -68,6 +71,55 @@ on_phone wait 1
 shot 9-home-screen
 on_phone wait 1.5
 shot 10-home-screen-later
+
+# The template "周末" in the board editor.
+on_phone open com.apple.Preferences
+on_phone wait 1
+on_phone tap-text 高级功能
+on_phone wait 1
+on_phone tap-text 创建
+on_phone wait 1
+# The name prompt's field, in the middle of the screen.
+on_phone tap 195 412
+on_phone type 周末
+shot 11-template-name
+on_phone tap-text 确定
+on_phone wait 2
+shot 12-editor
+# Each new item starts at the canvas's top left (the canvas is 220 points wide from
+# x 10, y 98: 300 x 200 screen points show as 169 x 113): it is dragged away before
+# the next one comes.
+on_phone tap-text 十
+on_phone wait 1
+shot 13-add-sheet
+on_phone tap-text 文字
+on_phone wait 1
+on_phone drag 94 154 138 264 0.5
+on_phone wait 1
+on_phone tap-text 十
+on_phone wait 1
+on_phone tap-text 图片
+on_phone wait 1
+on_phone drag 94 154 104 404 0.5
+on_phone wait 1
+on_phone tap-text 十
+on_phone wait 1
+on_phone tap-text 视频
+on_phone wait 1
+shot 14-editor-three-items
+on_phone tap-text 保存
+on_phone wait 1
+shot 15-save-dialog
+on_phone tap-text 应用到锁定屏幕
+on_phone wait 1
+shot 16-template-list
+echo "\$ nivoractl --root $phone slots show lock"
+"$ctl" --root "$phone" slots show lock
+on_phone press lock
+on_phone wait 1
+on_phone press lock
+on_phone wait 2
+shot 17-lock-screen
 on_phone stop
 trap - EXIT
 echo "Screens of the panel: $shots"

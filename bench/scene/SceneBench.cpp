@@ -5,14 +5,13 @@
 #include "bench/scene/SceneBenchFixture.h"
 
 #include "platform/foundation/Base64.h"
-#include "platform/graphics/ImageCodecs.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIView.h"
 #include "scene/OrloModelManager.h"
+#include "tests/support/NoisyJpeg.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 
 namespace {
 
@@ -66,25 +65,9 @@ void BM_LoopTickSixSlotsOfThreePlayers(benchmark::State& state)
 }
 BENCHMARK(BM_LoopTickSixSlotsOfThreePlayers);
 
-// A noisy 1200 x 900 picture, which JPEG keeps at about a megabyte.
-nv::Bytes megabyteJpeg()
-{
-    const int width = 1200, height = 900;
-    std::vector<std::uint8_t> pixels(size_t(width) * height * 4);
-    std::mt19937 random(7);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = random() & 0xff;
-        pixels[i + 1] = random() & 0xff;
-        pixels[i + 2] = random() & 0xff;
-        pixels[i + 3] = 0xff;
-    }
-    const auto image = UIImage::withPixels(width, height, width * 4, std::move(pixels));
-    return *nv::imagecodecs::encodeJpeg(**image, 90);
-}
-
 void BM_DecodeMegabyteJpeg(benchmark::State& state)
 {
-    const auto jpeg = megabyteJpeg();
+    const auto jpeg = nv::test::megabyteJpeg();
     for (auto _ : state)
         benchmark::DoNotOptimize(UIImage::imageWithData(jpeg));
     state.counters["jpeg_bytes"] = double(jpeg.size());
@@ -97,7 +80,7 @@ void BM_BuildBoardOfVideoPictureAndTenLabels(benchmark::State& state)
     auto video = BenchDevice::item("视频", 0, 0, 390, 844);
     video->videoUrl = device.install(nv::bench::fixtureClip("three-seconds.mp4"), "/var/mobile/Media/clip.mp4");
     auto picture = BenchDevice::item("图片", 20, 100, 350, 260);
-    picture->imageBase64Str = nv::base64::encode(megabyteJpeg(), nv::base64::LineBreaks::Every64Characters);
+    picture->imageBase64Str = nv::base64::encode(nv::test::megabyteJpeg(), nv::base64::LineBreaks::Every64Characters);
     std::vector<std::shared_ptr<UIBoardItemModel>> items{video, picture};
     for (int i = 0; i < 10; ++i) {
         auto label = BenchDevice::item("文字", 20, 400 + i * 40, 350, 36);

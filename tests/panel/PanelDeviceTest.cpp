@@ -1,6 +1,7 @@
 // End-to-end: the panel installed into a booted device on the virtual clock and used
 // through a person's commands only: taps, texts on screen, the device's files.
 
+#include "platform/foundation/PropertyListSerialization.h"
 #include "tests/platform/media/TestClips.h"
 #include "tests/sim/DeviceFixture.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -28,6 +30,9 @@ public:
     static void SetUpTestSuite()
     {
         s_device = std::make_unique<TestDevice>();
+        // The shell extension, installed before the shell starts, shows applied boards
+        // behind the lock screen.
+        ASSERT_TRUE(s_device->run({"install", SHELL_BUILD_DIR}));
         auto boot = s_device->nivoractl({"device", "boot", "--clock", "virtual"});
         ASSERT_EQ(boot.exitCode, 0) << boot.errors;
         // The call screen's extension, for a contact's own call video.
@@ -314,6 +319,128 @@ TEST_F(PanelDevice, RestartRestartsOnlyThisDevicesShell)
     EXPECT_NE(restarted, shell);
     EXPECT_TRUE(nv::test::processRuns(*restarted));
     EXPECT_EQ(device().recordedPid("Preferences"), settingsApp);
+}
+
+// A board of the library or of a slot, as the tool prints it.
+nv::plist::Value storedBoard(const std::string& printed)
+{
+    auto parsed = nv::plist::parse(std::span(reinterpret_cast<const std::uint8_t*>(printed.data()), printed.size()));
+    return parsed ? std::move(parsed.value()) : nv::plist::Value(nv::plist::Dictionary{});
+}
+std::string field(const nv::plist::Value& dictionary, const char* key)
+{
+    const auto* d = dictionary.dictionary();
+    const auto* value = d ? d->find(key) : nullptr;
+    return value && value->string() ? *value->string() : "(absent)";
+}
+bool closeTo(const std::array<int, 3>& pixel, const std::array<int, 3>& expected)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(pixel[i] - expected[i]) > 8)
+            return false;
+    return true;
+}
+
+TEST_F(PanelDevice, ATemplateMadeInTheEditorShowsOnTheLockScreen)
+{
+    run({"unlock"}); // a restarted shell starts locked
+    openMenu();
+    if (setting("NIVORA_CUSTOM_TYPE") != "1")
+        tap(kRight, menuRowCentre(0)); // 启用
+    tapText("高级功能");
+    // "退出" after naming a board adds nothing.
+    tapText("创建");
+    tap(195, 412); // the name prompt's field
+    run({"type", "草稿"});
+    tapText("确定");
+    EXPECT_TRUE(shows("当前设备:宽：390.0,高：844.0"));
+    tapText("退出");
+    EXPECT_TRUE(shows("自建模版"));
+    EXPECT_FALSE(shows("草稿"));
+
+    tapText("创建");
+    tap(195, 412);
+    run({"type", "周末"});
+    tapText("确定");
+    EXPECT_TRUE(shows("周末"));
+    // The canvas is 220 points wide at (10, 98); a new item shows at its top left. Each
+    // is dragged away before the next comes: the text 44 canvas points right and 110
+    // down, the picture 10 right and 250 down; the video stays.
+    tapText("十");
+    tapText("文字");
+    run({"drag", "94", "154", "138", "264", "0.5"});
+    run({"wait", "1"});
+    tapText("十");
+    tapText("图片");
+    run({"drag", "94", "154", "104", "404", "0.5"});
+    run({"wait", "1"});
+    tapText("十");
+    tapText("视频");
+    tapText("保存");
+    EXPECT_TRUE(shows("选择您想要的操作"));
+    tapText("应用到锁定屏幕");
+    EXPECT_TRUE(shows("自建模版"));
+    EXPECT_TRUE(shows("周末"));
+    EXPECT_EQ(setting("NIVORA_LOCKSCREEN_MODEL_NEEDREFRESH"), "1");
+
+    // The lock slot's board, item by item: positions in screen points with one
+    // decimal (a canvas point is 390 / 220 of them), the defaults of new items.
+    const auto board = storedBoard(device().nivoractl({"slots", "show", "lock"}).output);
+    EXPECT_EQ(field(board, "name"), "周末");
+    EXPECT_EQ(field(board, "alpha"), "1.0");
+    EXPECT_EQ(field(board, "backgroundColorStr"), "242,242,242,0.0");
+    const auto* items = board.dictionary() && board.dictionary()->find("items") ? board.dictionary()->find("items")->array() : nullptr;
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 3u);
+    const std::regex oneDecimal(R"(-?\d+\.\d)");
+    struct Expected {
+        const char* name;
+        const char* colour;
+        double x, y; // where the drag was meant to leave it; the finger's last step may fall short
+    } expected[] = {
+        {"文字", "246,219,148,1.0", 44 * 390.0 / 220, 110 * 390.0 / 220},
+        {"图片", "38,168,234,1.0", 10 * 390.0 / 220, 250 * 390.0 / 220},
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& item = (*items)[i];
+        EXPECT_EQ(field(item, "name"), expected[i].name);
+        EXPECT_EQ(field(item, "backgroundColorStr"), expected[i].colour);
+        const std::string x = field(item, "x"), y = field(item, "y");
+        EXPECT_TRUE(std::regex_match(x, oneDecimal)) << x;
+        EXPECT_TRUE(std::regex_match(y, oneDecimal)) << y;
+        EXPECT_NEAR(std::stod(x), expected[i].x, expected[i].x * 0.05 + 1) << expected[i].name;
+        EXPECT_NEAR(std::stod(y), expected[i].y, expected[i].y * 0.05 + 1) << expected[i].name;
+        EXPECT_EQ(field(item, "w"), "300");
+        EXPECT_EQ(field(item, "h"), "200");
+    }
+    EXPECT_EQ(field((*items)[0], "text"), "点击元素，可在右侧设置相关参数");
+    EXPECT_EQ(field((*items)[2], "name"), "视频");
+    EXPECT_EQ(field((*items)[2], "x"), "0");
+    EXPECT_EQ(field((*items)[2], "backgroundColorStr"), "244,162,182,1.0");
+
+    // Locked and woken: the lock screen shows the three items over the wallpaper.
+    run({"press", "lock"});
+    run({"wait", "1"});
+    run({"press", "lock"});
+    run({"wait", "2"});
+    EXPECT_TRUE(shows("向上轻扫以解锁"));
+    EXPECT_TRUE(closeTo(device().pixel(330, 340), {246, 219, 148})) << "the text";
+    EXPECT_TRUE(closeTo(device().pixel(150, 560), {38, 168, 234})) << "the picture";
+    EXPECT_TRUE(closeTo(device().pixel(40, 90), {244, 162, 182})) << "the video's colour, no video chosen";
+
+    // Listed, opened in the editor, then deleted by a swipe.
+    run({"unlock"});
+    openMenu();
+    tapText("高级功能");
+    tapText("周末");
+    EXPECT_TRUE(shows("当前设备:宽：390.0,高：844.0"));
+    tapText("退出");
+    // The only board left in the library: the first row.
+    run({"drag", "350", std::to_string(pageRowCentre(0)), "100", std::to_string(pageRowCentre(0)), "0.3"});
+    run({"wait", "1"});
+    tapText("删除");
+    EXPECT_FALSE(shows("周末"));
+    EXPECT_EQ(device().nivoractl({"boards", "list"}).output.find("周末"), std::string::npos);
 }
 
 } // namespace

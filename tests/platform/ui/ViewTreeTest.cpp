@@ -1,4 +1,5 @@
 #include "platform/ui/CAShapeLayer.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
 
@@ -116,6 +117,30 @@ TEST(ViewTree, SettingTheFrameOfATransformedViewKeepsWhatIsSeenWhereTheFrameSays
     turned->setFrame(CGRectMake(0, 0, 300, 300));
     EXPECT_EQ(turned->bounds().size, (CGSize{100, 100}));
     EXPECT_NEAR(turned->center().x, 150, 1e-9);
+}
+
+TEST(ViewTree, AMovedViewIsDrawnWhereItsNewFrameSays)
+{
+    // A view dragged by its transform and then given a frame (as a button put back
+    // inside the screen) shows at that frame, not at the frame plus the drag.
+    auto window = UIView::create<UIWindow>(CGRectMake(0, 0, 100, 100));
+    window->setBackgroundColor(UIColor::whiteColor());
+    window->setHidden(false);
+    auto moved = UIView::create(CGRectMake(60, 60, 20, 20));
+    moved->setBackgroundColor(UIColor::redColor());
+    window->addSubview(moved);
+    moved->setTransform(CGAffineTransformMakeTranslation(30, -5));
+    moved->setFrame(CGRectMake(10, 20, 20, 20));
+    EXPECT_EQ(moved->frame(), CGRectMake(10, 20, 20, 20));
+    auto surface = nv::render::renderWindow(*window, 1);
+    cairo_surface_flush(surface.get());
+    const auto pixel = [&](int x, int y) {
+        const auto* row = cairo_image_surface_get_data(surface.get()) + cairo_image_surface_get_stride(surface.get()) * y;
+        return reinterpret_cast<const std::uint32_t*>(row)[x];
+    };
+    EXPECT_EQ(pixel(20, 30), 0xFFFF0000u) << "inside the new frame";
+    EXPECT_EQ(pixel(50, 25), 0xFFFFFFFFu) << "where the drag would add to it";
+    EXPECT_EQ(pixel(70, 70), 0xFFFFFFFFu) << "where it was";
 }
 
 TEST(ViewTree, ConvertsPointsThroughOffsetsAndTransforms)
