@@ -129,7 +129,11 @@ void UIColorSelectView::setComponent(const Component& component, std::string val
     const double number = nv::text::toDouble(value);
     this->*component.text = std::move(value);
     (this->*component.label)->setText(nv::text::format(component.pattern, number));
-    (this->*component.slider)->setValue(static_cast<float>(number), false);
+    // Within the slider's range before narrowing: a typed 1e300 has no float.
+    auto& slider = *(this->*component.slider);
+    const double onSlider
+        = std::isnan(number) ? number : std::clamp(number, double(slider.minimumValue()), double(slider.maximumValue()));
+    slider.setValue(static_cast<float>(onSlider), false);
     refreshValue();
 }
 

@@ -434,6 +434,8 @@ TEST_F(PanelProperties, UnreadableColourNumbersOpenAndDrawWithoutHarm)
     tapRow(*panel, 5);
     auto overlay = chooser();
     ASSERT_TRUE(overlay);
+    overlay->setG("1e300"); // beyond what a slider's single precision holds
+    EXPECT_EQ(overlay->gSlider()->value(), 255);
     for (const auto& slider : {overlay->rSlider(), overlay->gSlider(), overlay->bSlider(), overlay->aSlider()}) {
         EXPECT_GE(slider->value(), slider->minimumValue());
         EXPECT_LE(slider->value(), slider->maximumValue());
