@@ -13,6 +13,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/alerts/UIAlertController.h"
 #include "platform/ui/containers/UINavigationController.h"
+#include "platform/ui/pickers/PhotoGridPage.h"
 #include "platform/ui/pickers/UIImagePickerController.h"
 #include "platform/ui/text/Keyboard.h"
 #include "tests/panel/PanelFixture.h"
@@ -481,7 +482,12 @@ TEST_F(PanelProperties, APickedPhotoIsStoredAsJPEGInBase64LinesOf64)
     auto picker = std::dynamic_pointer_cast<UIImagePickerController>(presented());
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->sourceType(), UIImagePickerControllerSourceType::PhotoLibrary);
-    picker->pick(gradientPicture(120, 90));
+    auto grid = std::dynamic_pointer_cast<PhotoGridPage>(picker->topViewController());
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->pictures().size(), 1u);
+    auto thumbnail = grid->grid()->cellForItemAtIndexPath(*NSIndexPath::indexPathForItem(0, 0));
+    ASSERT_TRUE(thumbnail);
+    ASSERT_TRUE(driver.tapView(*thumbnail).ok());
     settle();
     EXPECT_FALSE(presented());
     ASSERT_TRUE(item->imageBase64Str);
