@@ -13,8 +13,14 @@
 #include "panel/SelectVideoVC.h"
 #include "panel/UIBoardDraftVC.h"
 #include "panel/WallpaperBundleMainView.h"
+#include "panel/contacts/SelectContactCell.h"
+#include "panel/contacts/SelectContactVC.h"
 #include "panel/editor/BoardManager.h"
 #include "panel/editor/UIBoardViewController.h"
+#include "panel/properties/UIBoardItemSettingViews.h"
+#include "panel/properties/UIBoardSettingCell.h"
+#include "panel/properties/UIBoardSettingView.h"
+#include "panel/properties/UIColorSelectView.h"
 
 namespace nivora::panel {
 
@@ -35,6 +41,14 @@ void registerPanelClasses()
     SelectVideoVC::objcClass();
     WallpaperBundleMainView::objcClass();
     MRootListController::objcClass();
+    SelectContactCell::objcClass();
+    SelectContactVC::objcClass();
+    UIColorSelectView::objcClass();
+    UIBoardSettingCell::objcClass();
+    UIBoardSettingView::objcClass();
+    UILabelSettngView::objcClass();
+    UIImageViewSettingView::objcClass();
+    UIVideoViewSettingView::objcClass();
 }
 
 } // namespace nivora::panel

@@ -41,16 +41,21 @@ void askDirection(const WeakController& from, const std::string& video, const st
 
 void askSound(const WeakController& from, long slot, const std::string& video)
 {
-    auto answer = [from, slot, video](const char* volume) {
+    askVideoSound(from, [from, slot, video](const std::string& volume) {
         if (slot == UIBoardSlotCall)
             askDirection(from, video, volume);
         else
             OneStepManager::shared().createBoardModel(video, volume, slot, false);
-    };
-    ask(from, "是否开启声音", {{"开启", [answer] { answer("1"); }}, {"关闭", [answer] { answer("0"); }}});
+    });
 }
 
 } // namespace
+
+void askVideoSound(const WeakController& from, std::function<void(const std::string& volume)> answer)
+{
+    ask(from, "是否开启声音",
+        {{"开启", [answer] { answer("1"); }}, {"关闭", [answer] { answer("0"); }}});
+}
 
 void startVideoSlotFlow(const std::shared_ptr<UIViewController>& from, long slot)
 {

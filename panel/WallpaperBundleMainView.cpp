@@ -8,9 +8,11 @@
 #include "panel/MMHistoryUpdateVC.h"
 #include "panel/MMSwitchCell.h"
 #include "panel/NivoraExtrasViewController.h"
+#include "panel/OwningController.h"
 #include "panel/PanelLinks.h"
 #include "panel/UIBoardDraftVC.h"
 #include "panel/VideoSlotFlow.h"
+#include "panel/contacts/SelectContactVC.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/ui/UIDevice.h"
@@ -34,7 +36,8 @@ struct MenuRow {
 };
 
 // The menu in the order shown. The call screen's row comes before the two
-// applications' rows although its slot code is higher.
+// applications' rows although its slot code is higher; the contacts' own call videos
+// follow it.
 const MenuRow kMenu[] = {
     {MMCellTypeSwitch, "启用", Main::TagEnable, MMSettingKey::customType},
     {MMCellTypeSwitch, "不显示相册视频", Main::TagNotShowAlbum, MMSettingKey::notShowAlbum},
@@ -43,6 +46,7 @@ const MenuRow kMenu[] = {
     {MMCellTypeArrow, "设置锁屏视频", Main::TagLockVideo, {}},
     {MMCellTypeArrow, "设置控制中心视频", Main::TagControlCenterVideo, {}},
     {MMCellTypeArrow, "设置通话视频", Main::TagCallVideo, {}},
+    {MMCellTypeArrow, "设置联系人通话视频", Main::TagContactCallVideo, {}},
     {MMCellTypeArrow, "设置'设置'视频(需要重启'设置'APP)", Main::TagSettingsVideo, {}},
     {MMCellTypeArrow, "设置'微信'视频(需要重启'微信'APP)", Main::TagWeChatVideo, {}},
     {MMCellTypeArrow, "高级功能", Main::TagAdvanced, {}},
@@ -241,6 +245,8 @@ void WallpaperBundleMainView::performRow(const MMCellModel& row)
         return enterSelectVideoVC(UIBoardSlotControlCenter);
     case TagCallVideo:
         return enterSelectVideoVC(UIBoardSlotCall);
+    case TagContactCallVideo:
+        return enterSelectContactVC();
     case TagSettingsVideo:
         return enterSelectVideoVC(UIBoardSlotSettings);
     case TagWeChatVideo:
@@ -265,6 +271,11 @@ void WallpaperBundleMainView::performRow(const MMCellModel& row)
 void WallpaperBundleMainView::enterSelectVideoVC(long type)
 {
     nivora::panel::startVideoSlotFlow(currentVC(), type);
+}
+
+void WallpaperBundleMainView::enterSelectContactVC()
+{
+    push(currentVC(), UIViewController::create<SelectContactVC>());
 }
 
 void WallpaperBundleMainView::advanced()
@@ -347,9 +358,5 @@ bool WallpaperBundleMainView::isIpad()
 
 std::shared_ptr<UIViewController> WallpaperBundleMainView::currentVC() const
 {
-    for (auto view = superview(); view; view = view->superview()) {
-        if (auto* controller = dynamic_cast<UIViewController*>(view->nextResponder()))
-            return std::static_pointer_cast<UIViewController>(controller->shared_from_this());
-    }
-    return nullptr;
+    return nivora::panel::owningViewController(*this);
 }

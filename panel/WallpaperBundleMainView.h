@@ -35,6 +35,7 @@ public:
         TagQQGroup,
         TagHistory,
         TagTeach,
+        TagContactCallVideo,
     };
 
     static constexpr const char* kFolderNotice =
@@ -49,6 +50,7 @@ public:
     void reloadData();
 
     void enterSelectVideoVC(long type);
+    void enterSelectContactVC();
     void advanced();
     void enterNivoraExtrasVC();
     void clearSetAction();

@@ -35,6 +35,12 @@ public:
         ASSERT_TRUE(s_device->run({"install", SHELL_BUILD_DIR}));
         auto boot = s_device->nivoractl({"device", "boot", "--clock", "virtual"});
         ASSERT_EQ(boot.exitCode, 0) << boot.errors;
+        // The call screen's extension, for a contact's own call video.
+        const fs::path extensions = s_device->root() / "Library/Extensions";
+        fs::create_directories(extensions);
+        const fs::path callLibrary(NIVORA_CALL_LIBRARY);
+        fs::copy_file(callLibrary, extensions / "nivoracall.so");
+        fs::copy_file(fs::path(callLibrary).replace_extension(".plist"), extensions / "nivoracall.plist");
         ASSERT_TRUE(s_device->run({"install", PANEL_BUILD_DIR}));
         ASSERT_TRUE(s_device->run({"unlock"}));
         // What the picker finds: two custom files it lists and one it does not, and
@@ -119,9 +125,9 @@ TEST_F(PanelDevice, ReleaseNotesOnTheFirstOpeningOnlyThenTheMenuInOrder)
 
     // The rows a person sees, found by title, in their relative order.
     const std::vector<std::string> rows{"启用", "不显示相册视频", "抖音一键设置桌面视频", "设置桌面视频", "设置锁屏视频",
-                                        "设置控制中心视频", "设置通话视频", "设置'设置'视频(需要重启'设置'APP)",
-                                        "设置'微信'视频(需要重启'微信'APP)", "高级功能", "附加功能", "清除设置",
-                                        "加入QQ交流群", "Nivora功能介绍"};
+                                        "设置控制中心视频", "设置通话视频", "设置联系人通话视频",
+                                        "设置'设置'视频(需要重启'设置'APP)", "设置'微信'视频(需要重启'微信'APP)",
+                                        "高级功能", "附加功能", "清除设置", "加入QQ交流群"};
     const auto lines = shownLines();
     auto at = lines.begin();
     for (const auto& row : rows) {
@@ -237,6 +243,57 @@ TEST_F(PanelDevice, TheCallVideoAsksTwoQuestionsAndStoresBothDirections)
     EXPECT_EQ(setting("userdefaults_outgoingcall_url"), url);
     EXPECT_EQ(setting("userdefaults_incommingcall_volume"), "1");
     EXPECT_EQ(setting("userdefaults_outgoingcall_volume"), "1");
+}
+
+TEST_F(PanelDevice, AContactsCallVideoSetFromTheContactScreenShowsOnThatContactsCall)
+{
+    // A red clip of its own in the custom folder, taken out again at the end so the
+    // other pickers' grids stay as they are.
+    const char* source = std::getenv("NIVORA_SOURCE_DIR");
+    const fs::path clip = device().root() / "var/mobile/Media/nivora/video/red.mp4";
+    fs::copy_file(fs::path(source ? source : ".") / "tests/media-fixtures/red-then-blue.mp4", clip,
+                  fs::copy_options::overwrite_existing);
+    run({"contacts", "add", "Lei Han", "+86 (139) 0000-1111"});
+    run({"contacts", "add", "Mei Li", "10086"});
+
+    openMenu();
+    tapText("设置联系人通话视频");
+    EXPECT_TRUE(shows("HanLei"));
+    EXPECT_TRUE(shows("LiMei"));
+    tapText("HanLei"); // both directions
+    run({"wait", "2"});
+    tapText("red.mp4");
+    EXPECT_TRUE(shows("是否开启声音"));
+    tapText("关闭");
+    EXPECT_FALSE(shows("设置中...")) << "written and listed again";
+    // Kept in the test's folder for a person to look at.
+    run({"screenshot", (fs::current_path() / "panel-e2e-contact-screen.png").string()});
+    std::ifstream stored(device().root() / "var/mobile/Library/Preferences/callmodels.plist");
+    const std::string boards((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+    EXPECT_NE(boards.find("<string>8613900001111</string>"), std::string::npos) << boards;
+    EXPECT_EQ(boards.find("10086"), std::string::npos) << "the other contact has no board";
+    back("Nivora");
+    device().nivoractl({"device", "quit", "com.apple.Preferences"});
+
+    // The contact calls: the screen shows the red clip; another caller gets nothing.
+    run({"call", "incoming", "+86 (139) 0000-1111"});
+    run({"wait", "0.9"});
+    const auto during = device().pixel(20, 260);
+    EXPECT_GT(during[0], 200) << "red: " << during[0] << "," << during[1] << "," << during[2];
+    EXPECT_LT(during[1], 60);
+    EXPECT_LT(during[2], 60);
+    const fs::path screenshot = fs::current_path() / "panel-e2e-contact-call.png";
+    run({"screenshot", screenshot.string()});
+    EXPECT_TRUE(fs::exists(screenshot));
+    run({"call", "end"});
+    run({"wait", "1"});
+    run({"call", "incoming", "10086"});
+    run({"wait", "0.9"});
+    const auto other = device().pixel(20, 260);
+    EXPECT_FALSE(other[0] > 200 && other[1] < 60 && other[2] < 60) << "another caller sees no red clip";
+    run({"call", "end"});
+    run({"wait", "1"});
+    fs::remove(clip);
 }
 
 TEST_F(PanelDevice, RestartRestartsOnlyThisDevicesShell)

@@ -53,13 +53,14 @@ protected:
     void answer(std::string_view button) { tapText(button); }
 };
 
-TEST_F(PanelMenu, TheMenuShowsItsFifteenRowsInOrderWithTheStoredVersion)
+TEST_F(PanelMenu, TheMenuShowsItsSixteenRowsInOrderWithTheStoredVersion)
 {
     launch();
     openPanel();
     const std::vector<std::pair<std::string, std::int32_t>> expected{
         {"启用", 0}, {"不显示相册视频", 0}, {"抖音一键设置桌面视频", 0},
         {"设置桌面视频", 1}, {"设置锁屏视频", 1}, {"设置控制中心视频", 1}, {"设置通话视频", 1},
+        {"设置联系人通话视频", 1},
         {"设置'设置'视频(需要重启'设置'APP)", 1}, {"设置'微信'视频(需要重启'微信'APP)", 1},
         {"高级功能", 1}, {"附加功能", 1},
         {"清除设置", 2}, {"加入QQ交流群", 2}, {"Nivora功能介绍", 2}, {"高级功能使用教程", 2},
@@ -68,6 +69,14 @@ TEST_F(PanelMenu, TheMenuShowsItsFifteenRowsInOrderWithTheStoredVersion)
     for (const auto& row : menu().dataArray())
         shown.emplace_back(row->name, row->type);
     EXPECT_EQ(shown, expected);
+    // The fifteen rows of before keep their tags 0 to 14 in order; the contacts' row,
+    // below the call screen's, has a tag of its own.
+    std::vector<std::int64_t> tags;
+    for (const auto& row : menu().dataArray())
+        tags.push_back(row->tag);
+    EXPECT_EQ(tags, (std::vector<std::int64_t>{0, 1, 2, 3, 4, 5, 6, WallpaperBundleMainView::TagContactCallVideo, 7, 8, 9,
+                                               10, 11, 12, 13, 14}));
+    EXPECT_GT(WallpaperBundleMainView::TagContactCallVideo, WallpaperBundleMainView::TagTeach);
     EXPECT_EQ(navigation().topViewController()->title(), "Nivora");
     EXPECT_EQ(setting(MMSettingKey::version), "1.4.3");
     auto credit = std::dynamic_pointer_cast<UILabel>(menu().table()->tableHeaderView()->subviews().at(1));
@@ -79,7 +88,7 @@ TEST_F(PanelMenu, TheMenuShowsItsFifteenRowsInOrderWithTheStoredVersion)
     EXPECT_TRUE(switchCellNamed(table, "启用"));
     EXPECT_NE(objc::description(table.cellForRowAtIndexPath(*NSIndexPath::indexPathForRow(3, 0))).find("MMArrowCell"),
               std::string::npos);
-    EXPECT_NE(objc::description(table.cellForRowAtIndexPath(*NSIndexPath::indexPathForRow(11, 0))).find("MMButtonCell"),
+    EXPECT_NE(objc::description(table.cellForRowAtIndexPath(*NSIndexPath::indexPathForRow(12, 0))).find("MMButtonCell"),
               std::string::npos);
 }
 
@@ -213,6 +222,8 @@ TEST_F(PanelMenu, LinksOpenOnlyWhereAnApplicationTakesThem)
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].rfind("mqqapi://", 0), 0u);
     EXPECT_EQ(opened[1].rfind("https://", 0), 0u);
+    menu().table()->scrollToRowAtIndexPath(*NSIndexPath::indexPathForRow(15, 0), false);
+    settle();
     tapText("Nivora功能介绍");
     EXPECT_TRUE(std::dynamic_pointer_cast<MMHistoryUpdateVC>(presented()));
 }
