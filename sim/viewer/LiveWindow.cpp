@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 
@@ -118,14 +119,26 @@ void LiveWindow::show()
     const int width = std::min(surface->w, m_pixels.width());
     const int height = std::min(surface->h, m_pixels.height());
     SDL_LockSurface(surface);
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, m_pixels.pixels(), m_pixels.stride(),
-                      surface->format->format, surface->pixels, surface->pitch);
+    // The screen is opaque: a window of 32-bit pixels in the same order takes the rows as they are.
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+        const auto rowBytes = static_cast<std::size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(static_cast<unsigned char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                        m_pixels.pixels() + static_cast<std::ptrdiff_t>(y) * m_pixels.stride(), rowBytes);
+    } else {
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, m_pixels.pixels(), m_pixels.stride(), format,
+                          surface->pixels, surface->pitch);
+    }
     SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(m_window.get());
 }
 
 Result<void> LiveWindow::openWindow()
 {
+    // The window's pixels go to the display as they are (shared memory on X11), not
+    // through a GL context that a machine without a GPU emulates on its processors.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const std::string title = "Nivora device — " + viewerKeyMap(" · ");
     m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, m_pixels.width(),
                                     m_pixels.height(), SDL_WINDOW_SHOWN));
