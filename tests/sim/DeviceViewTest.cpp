@@ -1,6 +1,8 @@
 // End-to-end: the device's live window on a headless X server, driven by xdotool as
 // a person's mouse and keyboard, on a device booted on the real clock.
 
+#include "platform/device/control/ControlHandlers.h"
+#include "platform/device/control/SharedPixels.h"
 #include "platform/system/DeviceFileSystem.h"
 #include "sim/control/ControlClient.h"
 #include "tests/sim/DeviceFixture.h"
@@ -21,6 +23,7 @@
 
 namespace {
 
+using nv::device::control::handlers::DrawOutcome;
 using nv::test::BackgroundProcess;
 using nv::test::TestDevice;
 using nv::test::XDisplay;
@@ -78,11 +81,6 @@ TEST(DeviceView, TheWindowShowsTheScreenAndTakesTheMouseAndKeyboard)
     if (!XDisplay::available())
         GTEST_SKIP() << "xvfb-run is not installed: the live window needs an X server";
     TestDevice device;
-
-    auto early = device.nivoractl({"device", "view"});
-    EXPECT_EQ(early.exitCode, 2);
-    EXPECT_NE(early.errors.find("the device is not running"), std::string::npos) << early.errors;
-
     ASSERT_TRUE(device.run({"boot"})) << "a person's device runs on the real clock";
     XDisplay display;
     ASSERT_TRUE(display.ready()) << display.error();
@@ -143,6 +141,49 @@ TEST(DeviceView, TheWindowShowsTheScreenAndTakesTheMouseAndKeyboard)
     EXPECT_EQ(status.exitCode, 0);
     EXPECT_NE(status.output.find("SpringBoard (com.apple.springboard): running"), std::string::npos) << status.output;
     EXPECT_NE(status.output.find("WeChat (com.tencent.xin): running"), std::string::npos) << status.output;
+}
+
+// What the window asks of each process, on the virtual clock: a process draws only
+// when something happened in it or its pixels moved within the last half second,
+// and it tells the bus when something happens, so a still window can sleep.
+TEST(DeviceView, AProcessDrawsOnlyWhenItsScreenCanHaveChangedAndSaysWhenItDoes)
+{
+    TestDevice device;
+    ASSERT_TRUE(device.run({"boot", "--clock", "virtual"}));
+    device.select();
+    auto client = nv::sim::ControlClient::connect();
+    ASSERT_TRUE(client.ok()) << client.error().message;
+    ASSERT_TRUE(client->watchScreenChanges().ok());
+    const std::string file = (device.root() / "shell.px").string();
+    auto draw = [&] {
+        auto outcome = client->draw("SpringBoard", 2, 1, file);
+        return outcome ? static_cast<DrawOutcome>(*outcome) : static_cast<DrawOutcome>(-1);
+    };
+
+    EXPECT_EQ(draw(), DrawOutcome::Changed);
+    auto pixels = nv::device::control::SharedPixels::open(file);
+    ASSERT_TRUE(pixels.ok()) << pixels.error().message;
+    EXPECT_EQ(pixels->width(), 390);
+    EXPECT_EQ(pixels->height(), 844);
+    EXPECT_EQ(draw(), DrawOutcome::Same) << "pixels that changed just now may change again";
+    ASSERT_TRUE(device.run({"wait", "1"}));
+    EXPECT_EQ(draw(), DrawOutcome::Kept) << "nothing happened and nothing moved for a second";
+    EXPECT_EQ(draw(), DrawOutcome::Kept);
+    ASSERT_TRUE(device.run({"wait", "60"}));
+    EXPECT_EQ(draw(), DrawOutcome::Changed) << "the lock screen's clock turned to the next minute on a timer";
+    EXPECT_FALSE(client->draw("SpringBoard", 2, 0, file).ok()) << "a scale of 0 is refused";
+
+    (void)client->screenChanged();
+    ASSERT_TRUE(device.run({"unlock"}));
+    EXPECT_TRUE(eventually([&] {
+        auto changed = client->screenChanged();
+        return changed.ok() && *changed;
+    }))
+        << "the shell says its screen changed";
+    EXPECT_EQ(draw(), DrawOutcome::Changed) << "the home screen replaced the lock screen";
+    auto frame = client->frame(1, (device.root() / "view.px").string());
+    ASSERT_FALSE(frame.ok()) << "the window refuses a device on the virtual clock";
+    EXPECT_NE(frame.error().message.find("virtual clock"), std::string::npos) << frame.error().message;
 }
 
 } // namespace

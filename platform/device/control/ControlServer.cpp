@@ -38,8 +38,8 @@ const sd_bus_vtable kProcessVtable[] = {
     SD_BUS_METHOD("Event", "sas", "", changing<handlers::event>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("ClockNow", "", "x", handlers::clockNow, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("ClockNextDue", "", "bx", handlers::clockNextDue, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("ClockAdvance", "x", "", changing<handlers::clockAdvance>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("ClockRunUntilIdle", "", "b", changing<handlers::clockRunUntilIdle>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ClockAdvance", "x", "", handlers::clockAdvance, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ClockRunUntilIdle", "", "b", handlers::clockRunUntilIdle, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_SIGNAL("ScreenChanged", "", 0),
     SD_BUS_VTABLE_END,
 };
