@@ -135,6 +135,10 @@ TEST(DeviceView, TheWindowShowsTheScreenAndTakesTheMouseAndKeyboard)
     ASSERT_TRUE(xdotool({"key", "Home"}));
     EXPECT_TRUE(eventually([&] { return device.texts().starts_with("设置\n微信\n"); })) << device.texts();
 
+    // The sideways wheel drags the home screen over to its second page.
+    ASSERT_TRUE(xdotool({"mousemove", "--window", *window, "195", "400", "click", "--repeat", "6", "--delay", "30", "7"}));
+    EXPECT_TRUE(eventually([&] { return device.texts().starts_with("计算器\n"); })) << device.texts();
+
     // Closing the window leaves the device running.
     EXPECT_EQ(viewer.stop(), 0) << fileText(viewerErrors);
     auto status = device.nivoractl({"device", "status"});
