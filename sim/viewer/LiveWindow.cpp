@@ -84,7 +84,7 @@ private:
     ViewerToggles m_toggles;
     bool m_closed = false;
     bool m_ticking = true;
-    bool m_buttonFinger = false;
+    std::optional<Point> m_buttonFinger; // where the mouse button's finger is
     std::optional<Point> m_wheelFinger;
     Clock::time_point m_wheelRestsAt;
 };
@@ -209,18 +209,19 @@ Result<void> LiveWindow::handle(const SDL_Event& event)
                 report(down.error(), "touch");
             else if (!down->empty())
                 m_messages << "device view: " << *down << "\n";
-            m_buttonFinger = down.ok();
+            if (down.ok())
+                m_buttonFinger = at;
         }
         break;
     case SDL_MOUSEMOTION:
         if (m_buttonFinger) {
-            const Point at = screenPoint(event.motion.x, event.motion.y);
-            report(m_device.fingerMove(at.x, at.y), "touch");
+            m_buttonFinger = screenPoint(event.motion.x, event.motion.y);
+            report(m_device.fingerMove(m_buttonFinger->x, m_buttonFinger->y), "touch");
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_buttonFinger) {
-            m_buttonFinger = false;
+            m_buttonFinger.reset();
             const Point at = screenPoint(event.button.x, event.button.y);
             report(m_device.fingerUp(at.x, at.y), "touch");
         }
@@ -279,7 +280,11 @@ Result<LiveWindowCounts> LiveWindow::run()
         if (m_wheelFinger && now >= m_wheelRestsAt)
             report(liftWheelFinger(), "scroll");
         if (m_ticking && now >= nextFrame) {
-            const bool still = NV_TRY(askFrame());
+            auto asked = askFrame();
+            // Closing the window (or SIGTERM) interrupts a request under way: not a fault.
+            if (!asked && SDL_QuitRequested())
+                break;
+            const bool still = NV_TRY(std::move(asked));
             nextFrame = std::max(nextFrame + period, now);
             // A change told while the frame was made keeps the window looking.
             if (still && !NV_TRY(m_device.screenChanged()) && !m_wheelFinger && !m_buttonFinger)
@@ -309,8 +314,8 @@ Result<LiveWindowCounts> LiveWindow::run()
             got = SDL_PollEvent(&event);
         }
     }
-    if (m_buttonFinger)
-        (void)m_device.fingerUp(0, 0);
+    if (m_buttonFinger) // closed with the button down: the finger leaves where it is
+        (void)m_device.fingerUp(m_buttonFinger->x, m_buttonFinger->y);
     if (m_wheelFinger)
         (void)liftWheelFinger();
     return m_counts;

@@ -139,6 +139,12 @@ TEST(DeviceView, TheWindowShowsTheScreenAndTakesTheMouseAndKeyboard)
     ASSERT_TRUE(xdotool({"mousemove", "--window", *window, "195", "400", "click", "--repeat", "6", "--delay", "30", "7"}));
     EXPECT_TRUE(eventually([&] { return device.texts().starts_with("计算器\n"); })) << device.texts();
 
+    // F2 opens the control center and closes it again.
+    ASSERT_TRUE(xdotool({"key", "F2"}));
+    EXPECT_TRUE(eventually([&] { return device.texts().find("\n手电筒\n") != std::string::npos; })) << device.texts();
+    ASSERT_TRUE(xdotool({"key", "F2"}));
+    EXPECT_TRUE(eventually([&] { return device.texts().find("\n手电筒\n") == std::string::npos; })) << device.texts();
+
     // Closing the window leaves the device running.
     EXPECT_EQ(viewer.stop(), 0) << fileText(viewerErrors);
     auto status = device.nivoractl({"device", "status"});
