@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -28,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kWheelStepPoints = 40;
 constexpr auto kWheelRest = std::chrono::milliseconds(150);
 constexpr int kFallbackRefreshRate = 60;
+constexpr const char* kNoDisplayHint = " (without a display, run it under xvfb-run)";
 
 struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -262,7 +264,11 @@ Result<LiveWindowCounts> LiveWindow::run()
 
     VideoSession video;
     if (!video.ready)
-        return Error{std::string("cannot open a window: ") + SDL_GetError()};
+        return Error{std::string("cannot open a window: ") + SDL_GetError() + kNoDisplayHint};
+    // Without a display SDL falls back to drivers that show nothing to anyone.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (!std::getenv("SDL_VIDEODRIVER") && driver != "x11" && driver != "wayland")
+        return Error{std::string("there is no display to open a window on") + kNoDisplayHint};
     NV_TRY(openWindow());
     show();
     BusWakeup wakeup(m_device.busDescriptor(), m_wakeEvent);

@@ -82,6 +82,12 @@ TEST(DeviceView, TheWindowShowsTheScreenAndTakesTheMouseAndKeyboard)
         GTEST_SKIP() << "xvfb-run is not installed: the live window needs an X server";
     TestDevice device;
     ASSERT_TRUE(device.run({"boot"})) << "a person's device runs on the real clock";
+    auto headless = nv::test::runProcess({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", NIVORACTL_PATH, "--root",
+                                          device.root().string(), "device", "view"});
+    EXPECT_EQ(headless.exitCode, 2);
+    EXPECT_NE(headless.errors.find("no display to open a window on (without a display, run it under xvfb-run)"),
+              std::string::npos) << headless.errors;
+
     XDisplay display;
     ASSERT_TRUE(display.ready()) << display.error();
     const std::string viewerErrors = (device.root() / "viewer.log").string();
