@@ -80,6 +80,7 @@ private:
     std::ostream& m_messages;
     std::string m_path;
     device::control::SharedPixels m_pixels;
+    std::optional<VideoSession> m_video; // outlives the window
     std::unique_ptr<SDL_Window, WindowDeleter> m_window;
     std::uint32_t m_wakeEvent = 0;
     LiveWindowCounts m_counts;
@@ -262,8 +263,7 @@ Result<LiveWindowCounts> LiveWindow::run()
     NV_TRY(m_device.watchScreenChanges());
     NV_TRY(askFrame()); // a device that cannot be watched says so before a window opens
 
-    VideoSession video;
-    if (!video.ready)
+    if (!m_video.emplace().ready)
         return Error{std::string("cannot open a window: ") + SDL_GetError() + kNoDisplayHint};
     // Without a display SDL falls back to drivers that show nothing to anyone.
     const std::string_view driver = SDL_GetCurrentVideoDriver();
