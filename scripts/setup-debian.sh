@@ -14,6 +14,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-wqy-microhei fonts-dejavu-core
   libturbojpeg0-dev libpng-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
+  libsdl2-dev xvfb xauth xdotool imagemagick
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -44,6 +44,12 @@ struct HostPing {
     pid_t pid = 0;
 };
 
+// What a frame of the live window brought (ControlClient::frame).
+struct ViewFrame {
+    bool changed = false; // the pixels differ from the last frame's
+    bool still = false;   // no process drew: nothing moves until one says its screen changed
+};
+
 class ControlClient {
 public:
     // Connects to the running device; an error says when it is not running.
@@ -89,11 +95,31 @@ public:
     // A PNG or JPEG file, or "" for none.
     Result<void> wallpaper(const std::string& path);
 
+    // The live window on the device (ControlClientView.cpp). The screen at `scale`
+    // into a mapped pixel file (SharedPixels.h) at `path`, made if needed; an error on
+    // the virtual clock, where the screen only moves when the device is told to wait.
+    Result<ViewFrame> frame(double scale, const std::string& path);
+    // A finger put on the screen, moved and lifted as a person does it, each when it
+    // happens (on the real clock). fingerDown's answer is as stroke's.
+    Result<std::string> fingerDown(double x, double y);
+    Result<void> fingerMove(double x, double y);
+    Result<void> fingerUp(double x, double y);
+    // Hears the processes' ScreenChanged signals (ScreenActivity.h) from now on.
+    Result<void> watchScreenChanges();
+    // The bus's descriptor and the events to poll it for, to wait for a signal.
+    int busDescriptor() const;
+    short busEvents() const;
+    // Takes in what arrived on the bus; true when a process said its screen changed
+    // since the last call.
+    Result<bool> screenChanged();
+
     // A host process's own methods (ControlHandlers.h), asked directly.
     Result<void> event(const std::string& executable, const std::string& name, const std::vector<std::string>& arguments);
     Result<HostPing> ping(const std::string& executable);
     // False when the layer shows nothing (no file is written then).
     Result<bool> render(const std::string& executable, int layer, double scale, const std::string& path);
+    // A DrawOutcome (ControlHandlers.h).
+    Result<int> draw(const std::string& executable, int layer, double scale, const std::string& path);
     // The touch's id, or nullopt when no view of the layer takes it.
     Result<std::optional<std::int64_t>> touchDown(const std::string& executable, int layer, double x, double y);
     Result<void> touchMove(const std::string& executable, std::int64_t touch, double x, double y);
@@ -127,6 +153,9 @@ private:
                          std::chrono::seconds timeout = std::chrono::seconds(30));
 
     notify::BusHandle m_bus;
+    // Set by the signal's handler; on the heap, so that it stays put when the client moves.
+    std::unique_ptr<bool> m_screenChanged = std::make_unique<bool>(false);
+    notify::SlotHandle m_screenChangeMatch;
 };
 
 } // namespace nv::sim

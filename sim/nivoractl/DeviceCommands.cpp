@@ -15,6 +15,7 @@
 #include "sim/nivoractl/DeviceContentCommands.h"
 #include "sim/nivoractl/DevicePhoneCommands.h"
 #include "sim/nivoractl/DeviceScenario.h"
+#include "sim/nivoractl/DeviceViewCommand.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -323,6 +324,11 @@ constexpr Command kCommands[] = {
     {"open", "BUNDLE_ID", 1, "opens an application, starting its process if needed", open},
     {"quit", "BUNDLE_ID", 1, "ends an application's process; the next open launches it anew", quit},
     {"wait", "SECONDS", 1, "lets time pass: on the virtual clock every process moves by that much, in step; on the real clock it sleeps", wait},
+    {"view", "[--scale S]", kAnyArgumentCount,
+     "a window that shows the screen live and takes the mouse and keyboard as a person's fingers and the phone's\n"
+     "buttons (keys below); on a device booted on the real clock, on a display (xvfb-run without one); closing\n"
+     "it leaves the device running. S: window pixels per point, 1 by default",
+     deviceView},
     {"screenshot", "FILE.png [--scale S]", kAnyArgumentCount, "what the screen shows, as a PNG (scale 3 by default, as the device's)", screenshot},
     {"tap", "X Y", 2, "taps at a point of the portrait screen, in points", tap},
     {"doubletap", "X Y", 2, "taps twice at a point", doubletap},
@@ -351,6 +357,6 @@ constexpr Command kCommands[] = {
 } // namespace
 
 const CommandGroup deviceCommands{"device", "a simulated phone: its processes, a person's input, its screen and its clock",
-                                  kCommands};
+                                  kCommands, true, deviceViewKeys};
 
 } // namespace nivoractl

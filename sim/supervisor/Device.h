@@ -8,6 +8,7 @@
 #include "sim/device/Hosts.h"
 #include "sim/supervisor/DeviceTime.h"
 #include "sim/supervisor/Foreground.h"
+#include "sim/supervisor/ScreenView.h"
 #include "sim/supervisor/Supervisor.h"
 
 #include <signal.h>
@@ -60,6 +61,9 @@ public:
     explicit Device(const SupervisorOptions& options) : m_options(options) {}
     int run();
 
+    // Why a point cannot be touched (off the portrait screen); empty when it can.
+    static std::string offScreen(double x, double y);
+
 private:
     // The methods of the device's control interface (DeviceMethods.cpp).
     static const sd_bus_vtable kVtable[];
@@ -83,6 +87,12 @@ private:
     static int methodBattery(sd_bus_message* message, void* device, sd_bus_error* error);
     static int methodBanner(sd_bus_message* message, void* device, sd_bus_error* error);
     static int methodWallpaper(sd_bus_message* message, void* device, sd_bus_error* error);
+    // The device's live window (DeviceView.cpp): its frames, and a finger moved as
+    // the person moves the mouse.
+    static int methodFrame(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodFingerDown(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodFingerMove(sd_bus_message* message, void* device, sd_bus_error* error);
+    static int methodFingerUp(sd_bus_message* message, void* device, sd_bus_error* error);
     // DeviceKeyboard.cpp
     static int methodType(sd_bus_message* message, void* device, sd_bus_error* error);
     // The process whose first responder gets what is typed.
@@ -124,6 +134,10 @@ private:
     // One finger on the screen along the path (ControlClient::stroke); the report
     // when no view took it.
     Result<std::string> performStroke(const std::vector<StrokePoint>& path);
+    // The finger of a stroke or of the live window: down on the topmost layer with a
+    // view under it (the answer as performStroke's), then moved and lifted there.
+    Result<std::string> fingerDown(double x, double y);
+    Result<void> fingerMove(double x, double y, bool lifted);
     // Lets time pass on the device's clock, for every running process.
     Result<void> passTime(double seconds);
 
@@ -142,6 +156,12 @@ private:
     std::optional<ControlClient> m_hosts;
     Foreground m_foreground;
     std::optional<std::string> m_callNumber; // the call in progress
+    struct Finger {
+        std::string executable;
+        std::int64_t touch = 0;
+    };
+    std::optional<Finger> m_finger; // on the screen
+    ScreenView m_view;
     DeviceTime m_time{m_options.clock};
     int m_lockFd = -1;
     bool m_stopping = false;

@@ -60,6 +60,10 @@ const sd_bus_vtable Device::kVtable[] = {
     SD_BUS_METHOD("Open", "s", "", Device::methodOpen, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Quit", "s", "", Device::methodQuit, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Screenshot", "sd", "", Device::methodScreenshot, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Frame", "ds", "bb", Device::methodFrame, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("FingerDown", "dd", "s", Device::methodFingerDown, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("FingerMove", "dd", "", Device::methodFingerMove, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("FingerUp", "dd", "", Device::methodFingerUp, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Stroke", "a(ddd)", "s", Device::methodStroke, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Type", "s", "", Device::methodType, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Wait", "d", "", Device::methodWait, SD_BUS_VTABLE_UNPRIVILEGED),
@@ -187,12 +191,10 @@ int Device::methodStroke(sd_bus_message* message, void* userdata, sd_bus_error* 
         return r;
     if (path.empty())
         return fail(error, "a touch needs at least one point");
-    const CGRect screen = UIScreen::mainScreen()->bounds();
     double previous = path.front().time;
     for (const StrokePoint& p : path) {
-        if (!(p.x >= 0 && p.y >= 0 && p.x <= screen.size.width && p.y <= screen.size.height))
-            return fail(error, pointText(p.x, p.y) + " is off the screen (" + pointText(screen.size.width, screen.size.height)
-                                   + " points, portrait)");
+        if (std::string off = offScreen(p.x, p.y); !off.empty())
+            return fail(error, off);
         if (!(p.time >= previous))
             return fail(error, "the points of a touch must follow each other in time");
         previous = p.time;
@@ -203,42 +205,68 @@ int Device::methodStroke(sd_bus_message* message, void* userdata, sd_bus_error* 
     return sd_bus_reply_method_return(message, "s", performed->c_str());
 }
 
+std::string Device::offScreen(double x, double y)
+{
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    if (x >= 0 && y >= 0 && x <= screen.size.width && y <= screen.size.height)
+        return "";
+    return pointText(x, y) + " is off the screen (" + pointText(screen.size.width, screen.size.height) + " points, portrait)";
+}
+
 Result<std::string> Device::performStroke(const std::vector<StrokePoint>& path)
+{
+    std::string report = NV_TRY(fingerDown(path.front().x, path.front().y));
+    for (size_t i = 1; i < path.size(); ++i) {
+        NV_TRY(passTime(path[i].time - path[i - 1].time));
+        NV_TRY(fingerMove(path[i].x, path[i].y, i + 1 == path.size()));
+    }
+    if (path.size() == 1)
+        NV_TRY(fingerMove(path[0].x, path[0].y, true));
+    return report;
+}
+
+Result<std::string> Device::fingerDown(double x, double y)
 {
     if (!m_foreground.screenOn)
         return Error{"the screen is off: no view takes a touch"};
     auto hosts = this->hosts();
     if (!hosts)
         return hosts.error();
+    if (m_finger) // a finger left down (its process ended, or the window closed) is lifted first
+        (void)fingerMove(x, y, true);
 
     // The touch goes to the topmost layer with a view under the finger, and stays there.
     auto stack = screenStack();
-    std::optional<std::pair<std::string, std::int64_t>> owner;
-    for (auto it = stack.rbegin(); it != stack.rend() && !owner; ++it) {
-        auto touch = (*hosts)->touchDown(it->executable, static_cast<int>(it->layer), path.front().x, path.front().y);
+    for (auto it = stack.rbegin(); it != stack.rend() && !m_finger; ++it) {
+        auto touch = (*hosts)->touchDown(it->executable, static_cast<int>(it->layer), x, y);
         if (!touch)
             return touch.error();
         if (*touch)
-            owner.emplace(it->executable, **touch);
+            m_finger = Finger{it->executable, **touch};
     }
-    if (!owner)
-        return Error{"no view takes a touch at " + pointText(path.front().x, path.front().y)};
+    if (!m_finger)
+        return Error{"no view takes a touch at " + pointText(x, y)};
     std::string report;
-    if (NV_TRY((*hosts)->touchReachesNoView(owner->first, owner->second))) {
-        report = "no view takes the touch at " + pointText(path.front().x, path.front().y) + ": only " + owner->first
+    if (NV_TRY((*hosts)->touchReachesNoView(m_finger->executable, m_finger->touch))) {
+        report = "no view takes the touch at " + pointText(x, y) + ": only " + m_finger->executable
             + "'s window is there (its content ignores touches, as during a transition)";
         nv::syslog::write(report);
     }
-    for (size_t i = 1; i < path.size(); ++i) {
-        NV_TRY(passTime(path[i].time - path[i - 1].time));
-        auto delivered = i + 1 < path.size() ? (*hosts)->touchMove(owner->first, owner->second, path[i].x, path[i].y)
-                                             : (*hosts)->touchUp(owner->first, owner->second, path[i].x, path[i].y);
-        if (!delivered)
-            return delivered.error();
-    }
-    if (path.size() == 1)
-        NV_TRY((*hosts)->touchUp(owner->first, owner->second, path[0].x, path[0].y));
     return report;
+}
+
+Result<void> Device::fingerMove(double x, double y, bool lifted)
+{
+    if (!m_finger)
+        return Error{"no finger is on the screen"};
+    auto hosts = this->hosts();
+    if (!hosts)
+        return hosts.error();
+    const Finger finger = *m_finger;
+    if (lifted)
+        m_finger.reset();
+    return lifted ? (*hosts)->touchUp(finger.executable, finger.touch, x, y)
+                  : (*hosts)->touchMove(finger.executable, finger.touch, x, y);
 }
 
 int Device::methodWait(sd_bus_message* message, void* userdata, sd_bus_error* error)

@@ -105,6 +105,7 @@ TEST(DeviceProcesses, BadInputAndAStoppedDeviceAreOneLineOnStderrAndExitTwo)
     const std::vector<std::vector<std::string>> whileStopped = {
         {"device", "status"}, {"device", "stop"}, {"device", "open", "com.apple.Preferences"},
         {"device", "shell", "true"}, {"device", "frobnicate"}, {"device", "boot", "--clock", "sundial"},
+        {"device", "view"},
     };
     for (const auto& command : whileStopped) {
         auto result = device.nivoractl(command);
@@ -119,6 +120,8 @@ TEST(DeviceProcesses, BadInputAndAStoppedDeviceAreOneLineOnStderrAndExitTwo)
         {{"device", "open", "com.example.nothing"}, "unknown bundle identifier com.example.nothing"},
         {{"device", "quit", "com.apple.springboard"}, "the shell cannot be quit"},
         {{"bus", "stop"}, "the device is running"},
+        {{"device", "view"}, "device view: the device runs on the virtual clock"},
+        {{"device", "view", "--scale", "0"}, "--scale 0: expected a number above 0, at most 8"},
     };
     for (const auto& [command, message] : whileRunning) {
         auto result = device.nivoractl(command);

@@ -18,6 +18,17 @@ int ping(sd_bus_message* message, void* process, sd_bus_error* error);
 // transparency, into a pixel file; nothing is written when the layer shows nothing.
 int render(sd_bus_message* message, void* process, sd_bus_error* error);
 
+// Draw(i layer, d scale, s path) -> (i outcome): the layer's visible windows, over
+// transparency, into a mapped pixel file (SharedPixels.h) kept from call to call,
+// for a live view of the screen. The outcome says what the file holds now.
+enum class DrawOutcome : int {
+    Nothing = 0, // the layer shows nothing (the file is left alone)
+    Changed = 1, // drawn, and different from the last drawing
+    Same = 2,    // drawn, the same as the last drawing
+    Kept = 3,    // not drawn: nothing can have changed since the last drawing
+};
+int draw(sd_bus_message* message, void* process, sd_bus_error* error);
+
 // TouchDown(i layer, d x, d y) -> (b taken, x touch); TouchMove(x touch, d x, d y);
 // TouchUp(x touch, d x, d y). Points are screen points.
 int touchDown(sd_bus_message* message, void* process, sd_bus_error* error);

@@ -2,6 +2,7 @@
 
 #include "platform/device/control/ControlHandlers.h"
 #include "platform/device/control/ControlProtocol.h"
+#include "platform/device/control/ScreenActivity.h"
 #include "platform/dispatch/NSRunLoop.h"
 #include "platform/system/SystemLog.h"
 #include "platform/notify/NotificationBus.h"
@@ -14,22 +15,32 @@
 namespace nv::device::control {
 namespace {
 
+// A method that can change what the process shows.
+template <sd_bus_message_handler_t Handler>
+int changing(sd_bus_message* message, void* process, sd_bus_error* error)
+{
+    noteScreenChange();
+    return Handler(message, process, error);
+}
+
 const sd_bus_vtable kProcessVtable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("Ping", "", "ssx", handlers::ping, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Render", "ids", "b", handlers::render, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("TouchDown", "idd", "bx", handlers::touchDown, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("TouchMove", "xdd", "", handlers::touchMove, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("TouchUp", "xdd", "", handlers::touchUp, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Draw", "ids", "i", handlers::draw, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("TouchDown", "idd", "bx", changing<handlers::touchDown>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("TouchMove", "xdd", "", changing<handlers::touchMove>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("TouchUp", "xdd", "", changing<handlers::touchUp>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("TouchReachesNoView", "x", "b", handlers::touchReachesNoView, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("TypeText", "s", "", handlers::typeText, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("TypeText", "s", "", changing<handlers::typeText>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Views", "i", "s", handlers::views, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Texts", "i", "a(dddds)", handlers::texts, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("Event", "sas", "", handlers::event, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Event", "sas", "", changing<handlers::event>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("ClockNow", "", "x", handlers::clockNow, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("ClockNextDue", "", "bx", handlers::clockNextDue, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("ClockAdvance", "x", "", handlers::clockAdvance, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("ClockRunUntilIdle", "", "b", handlers::clockRunUntilIdle, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_SIGNAL("ScreenChanged", "", 0),
     SD_BUS_VTABLE_END,
 };
 
@@ -87,7 +98,11 @@ Result<void> serveControlInterface(const ProcessIdentity& process)
     }
     g_server = server;
     NSRunLoop::mainRunLoop().addFileDescriptor(sd_bus_get_fd(server->bus.get()), pollEvents,
-                                               [](short) { processPending(); });
+                                               [](short) {
+                                                   noteControlDispatch();
+                                                   processPending();
+                                               });
+    watchScreenActivity(server->bus.get());
     return {};
 }
 

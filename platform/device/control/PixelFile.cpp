@@ -11,16 +11,6 @@
 namespace nv::device::control {
 namespace {
 
-constexpr char kMagic[4] = {'N', 'V', 'P', 'X'};
-
-struct Header {
-    char magic[4];
-    std::int32_t width;
-    std::int32_t height;
-    std::int32_t stride;
-};
-static_assert(sizeof(Header) == 16);
-
 bool writeAll(int fd, const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -53,13 +43,17 @@ bool readAll(int fd, void* data, std::size_t size)
 
 } // namespace
 
+bool PixelFileHeader::valid() const
+{
+    return std::memcmp(magic, "NVPX", 4) == 0 && width > 0 && height > 0
+        && stride == cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+}
+
 Result<void> writePixelFile(cairo_surface_t* surface, const std::string& path)
 {
     cairo_surface_flush(surface);
-    Header header{{kMagic[0], kMagic[1], kMagic[2], kMagic[3]},
-                  cairo_image_surface_get_width(surface),
-                  cairo_image_surface_get_height(surface),
-                  cairo_image_surface_get_stride(surface)};
+    const auto header = PixelFileHeader::of(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                                            cairo_image_surface_get_stride(surface));
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return Error{"cannot write " + path + ": " + std::strerror(errno)};
@@ -77,9 +71,8 @@ Result<render::Surface> readPixelFile(const std::string& path)
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return Error{"cannot read " + path + ": " + std::strerror(errno)};
-    Header header{};
-    if (!readAll(fd, &header, sizeof header) || std::memcmp(header.magic, kMagic, 4) != 0 || header.width <= 0
-        || header.height <= 0 || header.stride != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, header.width)) {
+    PixelFileHeader header{};
+    if (!readAll(fd, &header, sizeof header) || !header.valid()) {
         ::close(fd);
         return Error{path + " is not a pixel file"};
     }

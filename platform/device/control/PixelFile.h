@@ -8,9 +8,23 @@
 #include "platform/foundation/Result.h"
 #include "platform/ui/Renderer.h"
 
+#include <cstdint>
 #include <string>
 
 namespace nv::device::control {
+
+// The header ahead of the pixels.
+struct PixelFileHeader {
+    char magic[4]; // "NVPX"
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t stride;
+
+    static PixelFileHeader of(int width, int height, int stride) { return {{'N', 'V', 'P', 'X'}, width, height, stride}; }
+    // A header this machine can read: the magic, a size, the stride of 32-bit pixels.
+    bool valid() const;
+};
+static_assert(sizeof(PixelFileHeader) == 16);
 
 Result<void> writePixelFile(cairo_surface_t* surface, const std::string& path);
 Result<render::Surface> readPixelFile(const std::string& path);

@@ -1,0 +1,111 @@
+// Draw: a layer of the process's windows drawn into a mapped pixel file for the
+// device's live window, only as often as it can have changed.
+
+#include "platform/device/control/ControlHandlers.h"
+
+#include "platform/device/control/ControlProtocol.h"
+#include "platform/device/control/ScreenActivity.h"
+#include "platform/device/control/SharedPixels.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace nv::device::control::handlers {
+namespace {
+
+// A drawing whose pixels stayed the same this long, with nothing done in the
+// process since, stays as it is until something is done: a playing video or a
+// running animation changes the pixels well within it.
+constexpr nv::Duration kStillAfter = nv::seconds(0.5);
+
+struct LayerDrawing {
+    SharedPixels shared;
+    render::Surface scratch; // drawn here first, to see whether anything changed
+    std::uint64_t generation = 0;
+    nv::TimePoint lastChange;
+};
+
+// By pixel file: one per layer of the process the device watches.
+std::map<std::string, LayerDrawing, std::less<>> g_drawings;
+
+bool animating(const CALayer& layer)
+{
+    if (!layer.animationKeys().empty())
+        return true;
+    for (const auto& sublayer : layer.sublayers()) {
+        if (animating(*sublayer))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int draw(sd_bus_message* message, void*, sd_bus_error* error)
+{
+    auto layer = readLayer(message, error);
+    if (!layer)
+        return -EINVAL;
+    double scale = 0;
+    const char* path = nullptr;
+    if (int r = sd_bus_message_read(message, "ds", &scale, &path); r < 0)
+        return r;
+    if (!(scale > 0 && scale <= 8))
+        return sd_bus_error_setf(error, kControlError, "scale %g: expected a number above 0, at most 8", scale);
+
+    UIWindow::layoutAllWindows();
+    auto windows = visibleWindowsIn(*layer);
+    noteScreenDrawn();
+    if (windows.empty()) {
+        g_drawings.erase(path);
+        return sd_bus_reply_method_return(message, "i", static_cast<int>(DrawOutcome::Nothing));
+    }
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    const int width = static_cast<int>(std::lround(screen.size.width * scale));
+    const int height = static_cast<int>(std::lround(screen.size.height * scale));
+    const nv::TimePoint now = nv::now();
+
+    auto found = g_drawings.find(path);
+    const bool fresh = found == g_drawings.end() || found->second.shared.width() != width
+        || found->second.shared.height() != height;
+    if (fresh) {
+        auto shared = SharedPixels::create(path, width, height);
+        if (!shared)
+            return sd_bus_error_setf(error, kControlError, "%s", shared.error().message.c_str());
+        LayerDrawing drawing{std::move(*shared), render::Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+                             0, now};
+        found = g_drawings.insert_or_assign(path, std::move(drawing)).first;
+    }
+    LayerDrawing& drawing = found->second;
+    bool moving = false;
+    for (const auto& window : windows)
+        moving = moving || animating(*window->layer());
+    if (!fresh && !moving && drawing.generation == screenGeneration() && now - drawing.lastChange >= kStillAfter)
+        return sd_bus_reply_method_return(message, "i", static_cast<int>(DrawOutcome::Kept));
+    drawing.generation = screenGeneration();
+
+    cairo_t* cr = cairo_create(drawing.scratch.get());
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(cr, scale, scale);
+    for (const auto& window : windows)
+        render::drawLayer(cr, *window->layer(), now);
+    cairo_destroy(cr);
+    cairo_surface_flush(drawing.scratch.get());
+
+    const unsigned char* drawn = cairo_image_surface_get_data(drawing.scratch.get());
+    const bool changed = fresh || std::memcmp(drawn, drawing.shared.pixels(), drawing.shared.pixelBytes()) != 0;
+    if (changed) {
+        std::memcpy(drawing.shared.pixels(), drawn, drawing.shared.pixelBytes());
+        drawing.lastChange = now;
+    }
+    return sd_bus_reply_method_return(message, "i", static_cast<int>(changed ? DrawOutcome::Changed : DrawOutcome::Same));
+}
+
+} // namespace nv::device::control::handlers
