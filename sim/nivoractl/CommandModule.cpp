@@ -20,7 +20,9 @@ CommandGroups moduleGroups()
         const auto entry = reinterpret_cast<ModuleEntry>(::dlsym(module, kModuleEntryName));
         if (!entry)
             throw std::runtime_error(path.string() + " has no " + kModuleEntryName);
-        return entry();
+        size_t count = 0;
+        const CommandGroup* const* groups = entry(&count);
+        return CommandGroups(groups, count);
     }();
     return groups;
 }

@@ -7,17 +7,18 @@
 
 #include "sim/nivoractl/CommandGroup.h"
 
+#include <cstddef>
 #include <span>
 
 namespace nivoractl {
 
 using CommandGroups = std::span<const CommandGroup* const>;
 
-// The function the module gives its groups by, looked up by this name. It also
-// makes the module's own copy of the system's code write as the panel does, as
-// nivoractl does.
+// The function the module gives its groups by, looked up by this name: it returns
+// them and sets their number. It also makes the module's own copy of the system's
+// code write as the panel does, as nivoractl does.
 inline constexpr const char* kModuleEntryName = "nivoractlModuleGroups";
-using ModuleEntry = CommandGroups (*)();
+using ModuleEntry = const CommandGroup* const* (*)(size_t* count);
 
 // The module's groups, loaded at the first call from the folder of the running
 // program. Throws std::runtime_error when the module cannot be loaded.

@@ -3,13 +3,15 @@
 #include "model/NivoraDeliverable.h"
 #include "sim/nivoractl/CommandModule.h"
 
+#include <iterator>
 #include <type_traits>
 
-extern "C" __attribute__((visibility("default"))) nivoractl::CommandGroups nivoractlModuleGroups()
+extern "C" __attribute__((visibility("default"))) const nivoractl::CommandGroup* const* nivoractlModuleGroups(size_t* count)
 {
     using namespace nivoractl;
     static const CommandGroup* const groups[] = {&busCommands, &renderCommands, &deviceCommands, &demoCommands};
     NivoraSetDeliverable(NivoraDeliverable::panel);
+    *count = std::size(groups);
     return groups;
 }
 
