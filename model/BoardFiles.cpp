@@ -28,19 +28,31 @@ std::optional<std::string> slotFile(const ScreenSlot& slot)
     }
 }
 
-std::shared_ptr<const nv::plist::Value> readCachedFile(std::string_view devicePath)
+namespace {
+
+// The cache of the file at the device path, made at its first use.
+nv::plist::CachedFile& cachedFile(std::string_view devicePath)
 {
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<nv::plist::CachedFile>, std::less<>> files;
-    nv::plist::CachedFile* file = nullptr;
-    {
-        std::lock_guard lock(mutex);
-        auto it = files.find(devicePath);
-        if (it == files.end())
-            it = files.emplace(std::string(devicePath), std::make_unique<nv::plist::CachedFile>(std::string(devicePath))).first;
-        file = it->second.get();
-    }
-    return file->current();
+    std::lock_guard lock(mutex);
+    auto it = files.find(devicePath);
+    if (it == files.end())
+        it = files.emplace(std::string(devicePath), std::make_unique<nv::plist::CachedFile>(std::string(devicePath))).first;
+    return *it->second;
+}
+
+} // namespace
+
+std::shared_ptr<const nv::plist::Value> readCachedFile(std::string_view devicePath)
+{
+    return cachedFile(devicePath).current();
+}
+
+nv::Result<void> updateCachedFile(std::string_view devicePath,
+                                  const std::function<nv::plist::Change(std::optional<nv::plist::Value>& content)>& change)
+{
+    return cachedFile(devicePath).update(change);
 }
 
 } // namespace nivora::boardfiles

@@ -3,7 +3,9 @@
 
 #include "model/ScreenSlots.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/PropertyListFile.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,5 +37,11 @@ std::optional<std::string> slotFile(const ScreenSlot& slot);
 // file read at every layout) is not read again, and a write by any process is seen
 // by the very next call.
 std::shared_ptr<const nv::plist::Value> readCachedFile(std::string_view devicePath);
+
+// A read-change-write cycle of the file under its lock (nv::plist::updateFile) through
+// the same cache: an unchanged file is not read again, and what is written is what the
+// next read returns without reading it back.
+nv::Result<void> updateCachedFile(std::string_view devicePath,
+                                  const std::function<nv::plist::Change(std::optional<nv::plist::Value>& content)>& change);
 
 } // namespace nivora::boardfiles

@@ -53,7 +53,7 @@ void MMLocalSettingManager::saveValue(const std::optional<std::string>& value, c
 {
     if (!value || !key)
         return;
-    (void)nv::plist::updateFile(fileFor(*key), [&](std::optional<Value>& content) {
+    (void)cacheFor(fileFor(*key)).update([&](std::optional<Value>& content) {
         dictionaryToChange(content).set(*key, *value);
         return Change::Write;
     });
@@ -69,7 +69,7 @@ std::string MMLocalSettingManager::getValueForKey(std::string_view key)
 std::int64_t MMLocalSettingManager::nextCountForKey(std::string_view key)
 {
     std::int64_t next = 1;
-    (void)nv::plist::updateFile(fileFor(key), [&](std::optional<Value>& content) {
+    (void)cacheFor(fileFor(key)).update([&](std::optional<Value>& content) {
         Dictionary& dictionary = dictionaryToChange(content);
         const std::string count = nivora::storedText(dictionary.find(key), nivora::kAbsentSettingText);
         const bool counted = count.find("null") == std::string::npos;

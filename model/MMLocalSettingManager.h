@@ -8,7 +8,8 @@
 // cache is checked against the file's identity on every read (one stat(), see
 // nv::plist::CachedFile), since extensions read flags from layout passes many times a
 // second. Saves are read-change-write cycles under the file's advisory lock, so saves
-// from several processes at the same moment are all kept.
+// from several processes at the same moment are all kept; they go through the same
+// cache, which starts from the parsed file and keeps what was written.
 
 #include "model/MMSettingKeys.h"
 #include "platform/foundation/PropertyListCachedFile.h"

@@ -81,7 +81,7 @@ bool UIToolManager::hasModelForContact(std::string_view contactKey, bool isInCom
 
 void UIToolManager::deleteModelForContact(std::string_view contactKey, bool isInComming)
 {
-    (void)nv::plist::updateFile(boardfiles::kContactBoards, [&](std::optional<Value>& content) {
+    (void)boardfiles::updateCachedFile(boardfiles::kContactBoards, [&](std::optional<Value>& content) {
         // A missing file stays missing; a damaged one is left for what it is.
         if (!content || !content->dictionary())
             return Change::Keep;
@@ -96,7 +96,7 @@ void UIToolManager::saveModelForContact(const UIBoardModel& board, bool isInComm
 {
     const Value stored = boardModelToDic(board);
     const std::string contactKey = board.name.value_or("");
-    (void)nv::plist::updateFile(boardfiles::kContactBoards, [&](std::optional<Value>& content) {
+    (void)boardfiles::updateCachedFile(boardfiles::kContactBoards, [&](std::optional<Value>& content) {
         if (!content) {
             if (nv::files::exists(boardfiles::kContactBoards))
                 return Change::Keep; // damaged: leave it rather than drop every contact

@@ -38,7 +38,7 @@ std::vector<std::shared_ptr<UIBoardModel>> UIToolManager::getUIBoardModels()
 void UIToolManager::updateUIBoardModel(const UIBoardModel& board)
 {
     const Value stored = boardModelToDic(board);
-    (void)nv::plist::updateFile(boardfiles::kTemplateLibrary, [&](std::optional<Value>& content) {
+    (void)boardfiles::updateCachedFile(boardfiles::kTemplateLibrary, [&](std::optional<Value>& content) {
         if (!content || !content->array() || content->array()->empty()) {
             content = Array{stored};
             return Change::Write;
@@ -59,7 +59,7 @@ void UIToolManager::updateUIBoardModel(const UIBoardModel& board)
 
 void UIToolManager::deleteUIBoardModel(const UIBoardModel& board)
 {
-    (void)nv::plist::updateFile(boardfiles::kTemplateLibrary, [&](std::optional<Value>& content) {
+    (void)boardfiles::updateCachedFile(boardfiles::kTemplateLibrary, [&](std::optional<Value>& content) {
         if (!content || !content->array())
             return Change::Keep;
         Array& entries = *content->array();

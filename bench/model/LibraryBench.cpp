@@ -7,65 +7,40 @@
 //   PlistlibRead Python's plistlib reading the same file (CPU time of the load only,
 //                measured inside the interpreter), for comparison
 // Every figure is CPU time of this process (or of the interpreter's load).
+//
+// Where the time goes, for 30 boards (40 MB): a save starts from the parsed library it
+// already holds and keeps what it wrote (nv::plist::CachedFile::update), so it is the
+// XML text and its write; a cold read is the read of the file, one pass for markup
+// and the copies of the pictures' texts into the parsed list and into the boards; a
+// cached read is the copies into the boards. Most of what remains is memory traffic:
+// fresh pages for each copy cost more than the copy, which is why the process keeps
+// freed memory for reuse as the device's applications do (MemoryPolicy.h); without
+// that, a cold read and a cached read of 30 boards cost 2 to 4 times as much.
+//
+// On the 2-core development machine, shared with other builds (ms of CPU):
+//                 1 board   10 boards   30 boards   per board
+//   Save             1.5        14          54          2.0
+//   ColdRead         0.44        7.6        28          1.0
+//   CachedRead       0.07        0.97        5.9        0.25
+//   BareStat         0.0004 (one stat(), whatever the size)
+//   PlistlibRead     3.5       30 to 56    88 to 107    2.6 to 2.9
+// A save costs about half and a cold read about a quarter to a third of plistlib's
+// read of the same file; each board adds about 1.3 MB to the file.
 
-#include "model/NewBoards.h"
-#include "model/NivoraDeliverable.h"
-#include "model/BoardFiles.h"
+#include "bench/model/PictureLibrary.h"
 #include "model/UIToolManager.h"
-#include "platform/foundation/Base64.h"
-#include "platform/foundation/FileManager.h"
-#include "platform/system/DeviceFileSystem.h"
-#include "tests/support/DeviceFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace {
 
-constexpr size_t kPictureBytes = 1'000'000;
-
-std::shared_ptr<UIBoardModel> pictureBoard(int index)
-{
-    static const std::string picture = [] {
-        std::mt19937 random(7);
-        nv::Bytes bytes(kPictureBytes);
-        for (auto& b : bytes)
-            b = static_cast<std::uint8_t>(random());
-        return nv::base64::encode(bytes, nv::base64::LineBreaks::None);
-    }();
-    auto item = nivora::newItem(kUIBoardItemKindImage, 0, 0, 390, 844);
-    item->imageBase64Str = picture;
-    return nivora::newBoard("board " + std::to_string(index), {item});
-}
-
-// A device folder holding a library of `boards` picture boards.
-class Library {
-public:
-    explicit Library(int boards)
-    {
-        NivoraSetDeliverable(NivoraDeliverable::panel);
-        for (int i = 0; i < boards; ++i)
-            UIToolManager::updateUIBoardModel(*pictureBoard(i));
-        m_path = nv::devicefs::resolve(nivora::boardfiles::kTemplateLibrary).string();
-    }
-    const std::string& path() const { return m_path; }
-    // Replaces the file by the same bytes, as another process's save would: the next
-    // read finds a changed file.
-    void touch() const
-    {
-        const auto bytes = nv::files::read(nivora::boardfiles::kTemplateLibrary).value();
-        (void)nv::files::writeAtomically(nivora::boardfiles::kTemplateLibrary, bytes);
-    }
-
-private:
-    nv::test::DeviceFolder m_folder;
-    std::string m_path;
-};
+using nv::bench::Library;
+using nv::bench::pictureBoard;
 
 void setMegabytes(benchmark::State& state, const Library& library)
 {

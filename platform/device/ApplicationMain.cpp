@@ -8,6 +8,7 @@
 #include "platform/device/control/ProcessClock.h"
 #include "platform/dispatch/NSRunLoop.h"
 #include "platform/system/DeviceFileSystem.h"
+#include "platform/system/MemoryPolicy.h"
 #include "platform/foundation/HomeDirectory.h"
 #include "platform/system/SystemLog.h"
 #include "platform/objc/Message.h"
@@ -80,6 +81,7 @@ std::shared_ptr<UIApplication> makeApplication(const std::string& className)
 
 int UIApplicationMain(const ApplicationDescription& app)
 {
+    nv::memory::keepFreedMemoryForReuse();
     nv::device::control::installDeviceClock();
     ::prctl(PR_SET_NAME, app.executableName.c_str());
     nv::syslog::setProcessName(app.executableName);

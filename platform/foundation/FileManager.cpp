@@ -62,9 +62,9 @@ bool isFolder(std::string_view devicePath)
 
 Result<Bytes> read(std::string_view devicePath) { return readMachineFile(devicefs::resolve(devicePath)); }
 
-Result<void> writeAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes)
+Result<void> writeAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes, struct stat* written)
 {
-    return writeMachineFileAtomically(devicefs::resolve(devicePath), bytes);
+    return writeMachineFileAtomically(devicefs::resolve(devicePath), bytes, written);
 }
 
 Result<std::vector<std::string>> listFolder(std::string_view devicePath)
@@ -138,7 +138,7 @@ fs::path hiddenSibling(const fs::path& file, std::string_view suffix)
     return file.parent_path() / name;
 }
 
-Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes)
+Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes, struct stat* writtenFile)
 {
     std::error_code folderError;
     fs::create_directories(path.parent_path(), folderError);
@@ -164,6 +164,8 @@ Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const st
     }
     if (::fchmod(fd.get(), 0644) != 0)
         return discard(failure(path, "cannot set the mode", errno));
+    if (writtenFile && ::fstat(fd.get(), writtenFile) != 0)
+        return discard(failure(path, "cannot write", errno));
     // Closing can report a failed write (a full disk, a network file system).
     if (::close(fd.release()) != 0)
         return discard(failure(path, "cannot write", errno));

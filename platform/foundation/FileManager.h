@@ -9,6 +9,8 @@
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/Result.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <span>
 #include <string>
@@ -26,7 +28,10 @@ Result<Bytes> read(std::string_view devicePath);
 // Replaces the file in one step: the bytes go to a temporary file in the same folder,
 // which is then renamed over the file, so a reader sees the old file or the new one,
 // never a part. Missing folders on the way are created. The file gets mode 0644.
-Result<void> writeAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes);
+// `written`, when given, receives the status of the file written (taken before the
+// rename): its device and inode tell it from any later replacement.
+Result<void> writeAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes,
+                             struct stat* written = nullptr);
 
 // The names in a folder, sorted by byte value so that every listing of the same
 // folder has the same order. No "." or "..".
@@ -43,7 +48,8 @@ Result<void> createFolders(std::string_view devicePath);
 // The same operations on Linux paths, for tools that read files from outside the
 // device (and for the device-path versions above).
 Result<Bytes> readMachineFile(const std::filesystem::path& path);
-Result<void> writeMachineFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+Result<void> writeMachineFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                       struct stat* writtenFile = nullptr);
 // Reads an open file from its current position to the end.
 Result<Bytes> readAll(int fd, const std::filesystem::path& pathForErrors);
 

@@ -1,6 +1,7 @@
 #include "platform/foundation/PropertyListCachedFile.h"
 
 #include "platform/system/DeviceFileSystem.h"
+#include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListSerialization.h"
 
@@ -29,6 +30,12 @@ void CachedFile::forget()
 std::shared_ptr<const Value> CachedFile::current()
 {
     std::lock_guard lock(m_mutex);
+    refresh();
+    return m_value;
+}
+
+void CachedFile::refresh()
+{
     if (const auto generation = devicefs::rootGeneration(); generation != m_rootGeneration) {
         m_rootGeneration = generation;
         m_machinePath = devicefs::resolve(m_devicePath).string();
@@ -37,11 +44,43 @@ std::shared_ptr<const Value> CachedFile::current()
     struct stat info;
     if (::stat(m_machinePath.c_str(), &info) != 0) {
         forget();
-        return nullptr;
+        return;
     }
     if (m_identity != identityOf(info))
         reload();
-    return m_value;
+}
+
+Result<void> CachedFile::update(const std::function<Change(std::optional<Value>& content)>& change)
+{
+    std::lock_guard lock(m_mutex);
+    const FileLock fileLock = NV_TRY(FileLock::acquire(m_devicePath));
+    // Under the file's lock no other cycle can replace the file until this one ends.
+    refresh();
+    std::optional<Value> content;
+    if (m_value && m_value.use_count() == 1)
+        content = std::move(*m_value);
+    else if (m_value)
+        content = *m_value;
+    // From here the cache may no longer hold the file's value.
+    forget();
+    if (change(content) == Change::Keep || !content)
+        return {};
+    const std::string xml = toXml(*content);
+    struct stat written;
+    NV_TRY(files::writeAtomically(m_devicePath, {reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()}, &written));
+    adopt(std::move(*content), written);
+    return {};
+}
+
+void CachedFile::adopt(Value content, const struct stat& written)
+{
+    UniqueFd fd(::open(m_machinePath.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info;
+    if (!fd || ::fstat(fd.get(), &info) != 0 || info.st_dev != written.st_dev || info.st_ino != written.st_ino)
+        return; // replaced meanwhile by a writer that does not lock: read it afresh
+    m_value = std::make_shared<Value>(std::move(content));
+    m_identity = identityOf(info);
+    m_pinned = std::move(fd);
 }
 
 void CachedFile::reload()
@@ -56,7 +95,7 @@ void CachedFile::reload()
     auto bytes = files::readAll(fd.get(), m_machinePath);
     if (bytes) {
         if (auto value = parse(*bytes))
-            m_value = std::make_shared<const Value>(std::move(value).value());
+            m_value = std::make_shared<Value>(std::move(value).value());
     }
     m_identity = identityOf(info);
     m_pinned = std::move(fd);

@@ -228,12 +228,23 @@ private:
         return true;
     }
 
+    // The next '<' or '&' from the current place, or npos. Two memchr passes over the
+    // run of character data: a large text (a picture's Base64) is scanned at memory
+    // speed, where a search for either character would test each byte on its own.
+    size_t nextMarkup() const
+    {
+        const size_t lessThan = m_xml.find('<', m_at);
+        const size_t searched = (lessThan == npos ? m_xml.size() : lessThan) - m_at;
+        const void* ampersand = std::memchr(m_xml.data() + m_at, '&', searched);
+        return ampersand ? static_cast<size_t>(static_cast<const char*>(ampersand) - m_xml.data()) : lessThan;
+    }
+
     // The text content of a leaf element up to its closing tag: character data,
     // references, CDATA sections and comments.
     bool leafText(std::string_view name, std::string& out)
     {
         while (true) {
-            const size_t stop = m_xml.find_first_of("<&", m_at);
+            const size_t stop = nextMarkup();
             if (stop == npos)
                 return problem("an unterminated <" + std::string(name) + ">");
             appendCharacters(out, m_xml.substr(m_at, stop - m_at));

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace nv::plist {
@@ -28,6 +30,19 @@ constexpr int kDataColumns = 76;
 bool xmlCarries(long code)
 {
     return code == '\t' || code == '\n' || code == '\r' || (code >= 0x20 && code != 0xfffe && code != 0xffff);
+}
+
+// Whether any of eight bytes (read as one word) may need more than a copy: a control
+// character, a byte of a multi-byte UTF-8 sequence, '&', '<' or '>'. Exact for words
+// of plain ASCII, which are the bulk of any text; a word it flags is looked at byte
+// by byte.
+bool mayNeedEscaping(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101, highBits = 0x8080808080808080;
+    const auto hasZeroByte = [](std::uint64_t w) { return (w - ones) & ~w & highBits; };
+    const std::uint64_t belowSpace = (word - 0x20 * ones) & ~word & highBits;
+    return (word & highBits) | belowSpace | hasZeroByte(word ^ ('&' * ones)) | hasZeroByte(word ^ ('<' * ones))
+        | hasZeroByte(word ^ ('>' * ones));
 }
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -80,6 +95,13 @@ private:
     {
         size_t kept = 0; // text before this is written
         for (size_t at = 0; at < text.size();) {
+            for (std::uint64_t word; at + 8 <= text.size(); at += 8) {
+                std::memcpy(&word, text.data() + at, 8);
+                if (mayNeedEscaping(word))
+                    break;
+            }
+            if (at == text.size())
+                break;
             const auto byte = static_cast<unsigned char>(text[at]);
             if (byte >= 0x20 && byte < 0x80 && byte != '&' && byte != '<' && byte != '>') {
                 ++at;

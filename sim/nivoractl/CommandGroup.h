@@ -66,13 +66,17 @@ void printGroupHelp(std::ostream& out, const CommandGroup& group);
 // Text for one output line: backslash, tab, CR and LF written as \\, \t, \r, \n.
 std::string printable(std::string_view text);
 
+// The groups on the device's data, built into nivoractl itself.
 extern const CommandGroup settingsCommands;
 extern const CommandGroup boardCommands;
 extern const CommandGroup slotCommands;
-extern const CommandGroup busCommands;
 extern const CommandGroup notifyCommands;
+
+// The groups that run a device or draw, built into the module of sim/nivoractl/
+// CommandModule.h.
+extern const CommandGroup busCommands;
 extern const CommandGroup renderCommands;
-extern const CommandGroup demoCommands;
 extern const CommandGroup deviceCommands;
+extern const CommandGroup demoCommands;
 
 } // namespace nivoractl

@@ -7,6 +7,7 @@
 #include "platform/system/DeviceFileSystem.h"
 #include "platform/system/SystemLog.h"
 #include "sim/nivoractl/CommandGroup.h"
+#include "sim/nivoractl/CommandModule.h"
 
 #include <filesystem>
 #include <iostream>
@@ -16,9 +17,9 @@ namespace {
 
 using namespace nivoractl;
 
-const CommandGroup* const kGroups[] = {
-    &settingsCommands, &boardCommands, &slotCommands, &busCommands, &notifyCommands, &renderCommands, &deviceCommands, &demoCommands,
-};
+// The groups built in; the others come from the module (CommandModule.h), loaded only
+// when one of them is named or the whole help is asked for.
+const CommandGroup* const kGroups[] = {&settingsCommands, &boardCommands, &slotCommands, &notifyCommands};
 
 bool isHelp(const std::string& argument) { return argument == "--help" || argument == "-h"; }
 
@@ -30,15 +31,20 @@ void printHelp(std::ostream& out)
            "Works on the device folder DIR as the system's processes see it, writing as the\n"
            "preferences panel does. Bad input exits with status 2 and changes nothing; a file\n"
            "that cannot be written exits with status 1.\n";
-    for (const CommandGroup* group : kGroups) {
-        out << "\n";
-        printGroupHelp(out, *group);
+    for (const CommandGroups groups : {CommandGroups(kGroups), moduleGroups()}) {
+        for (const CommandGroup* group : groups) {
+            out << "\n";
+            printGroupHelp(out, *group);
+        }
     }
 }
 
 const CommandGroup& groupNamed(const std::string& name)
 {
     for (const CommandGroup* group : kGroups)
+        if (group->name == name)
+            return *group;
+    for (const CommandGroup* group : moduleGroups())
         if (group->name == name)
             return *group;
     throw CommandError("unknown command '" + name + "' (try nivoractl --help)");

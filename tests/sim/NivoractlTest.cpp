@@ -202,6 +202,24 @@ TEST_F(Nivoractl, HelpGivesEveryCommandWithWhatItDoes)
     EXPECT_NE(noCommand.errors.find("try nivoractl boards --help"), std::string::npos) << noCommand.errors;
 }
 
+// A command on the device's data maps the core platform alone; the device and render
+// commands bring the graphics and media libraries with their module.
+TEST_F(Nivoractl, ADataCommandLoadsTheCorePlatformOnly)
+{
+    auto loaded = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"/usr/bin/env", "LD_DEBUG=files", NIVORACTL_PATH, "--root", root().string()});
+        return nv::test::runProcess(arguments).errors; // the loader's report
+    };
+    const std::string data = loaded({"settings", "get", "NIVORA_CUSTOM_TYPE"});
+    EXPECT_NE(data.find("libnivoracore.so"), std::string::npos) << "the loader's report is read";
+    for (const char* heavy : {"libnivoraui.so", "libnivoramedia.so", "libnivoractl_device.so", "libcairo", "libpango", "libavcodec"})
+        EXPECT_EQ(data.find(heavy), std::string::npos) << heavy;
+
+    const std::string device = loaded({"bus", "status"});
+    for (const char* heavy : {"libnivoractl_device.so", "libnivoraui.so"})
+        EXPECT_NE(device.find(heavy), std::string::npos) << heavy;
+}
+
 TEST_F(Nivoractl, BadInputExitsWithStatusTwoAndChangesNoFile)
 {
     ok({"boards", "import", boardFile("board.plist", sampleBoard(kUUID, "kept"))});

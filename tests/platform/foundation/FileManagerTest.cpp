@@ -187,4 +187,56 @@ TEST_F(FileManagerTest, CachedFileFollowsEveryReplacementAndTheDeviceRoot)
     EXPECT_EQ(*cached.current(), Value(Dictionary{{"k", "other"}}));
 }
 
+// A change through the cache starts from the file as it is now, leaves a reader's value
+// alone, and is what the next read returns; what it did not write is read afresh.
+TEST_F(FileManagerTest, CachedFileUpdatesStartFromTheFileAndKeepWhatTheyWrote)
+{
+    using nv::plist::Change;
+    using nv::plist::Dictionary;
+    using nv::plist::Value;
+    const std::string path = "/var/mobile/Library/Preferences/nivoramodel";
+    nv::plist::CachedFile cached(path);
+    auto setTo = [&](const char* text) {
+        return cached.update([&](std::optional<Value>& content) {
+            if (!content)
+                content = Dictionary{};
+            content->dictionary()->set("k", text);
+            return Change::Write;
+        });
+    };
+
+    ASSERT_TRUE(setTo("A"));
+    const auto held = cached.current();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(*held, Value(Dictionary{{"k", "A"}}));
+    EXPECT_EQ(*nv::plist::readFile(path), *held) << "what the cache keeps is what the file holds";
+
+    ASSERT_TRUE(setTo("B"));
+    EXPECT_EQ(*held, Value(Dictionary{{"k", "A"}})) << "a reader's value is not changed under it";
+    EXPECT_EQ(*cached.current(), Value(Dictionary{{"k", "B"}}));
+    EXPECT_EQ(*nv::plist::readFile(path), Value(Dictionary{{"k", "B"}}));
+
+    // Another process's write since the last read is what the change starts from.
+    ASSERT_TRUE(nv::plist::writeFile(path, Dictionary{{"other", "1"}}));
+    ASSERT_TRUE(setTo("C"));
+    EXPECT_EQ(*cached.current(), Value(Dictionary{{"other", "1"}, {"k", "C"}}));
+
+    // A change that is not written leaves the file as the next read's source.
+    ASSERT_TRUE(cached.update([](std::optional<Value>& content) {
+        content = Value("changed but kept");
+        return Change::Keep;
+    }));
+    EXPECT_EQ(*cached.current(), Value(Dictionary{{"other", "1"}, {"k", "C"}}));
+
+    // A damaged file comes to the change as no value.
+    makeFile("var/mobile/Library/Preferences/nivoramodel", "<plist><dict>");
+    bool sawNothing = false;
+    ASSERT_TRUE(cached.update([&](std::optional<Value>& content) {
+        sawNothing = !content;
+        return Change::Keep;
+    }));
+    EXPECT_TRUE(sawNothing);
+    EXPECT_EQ(cached.current(), nullptr);
+}
+
 } // namespace

@@ -118,6 +118,39 @@ TEST(PropertyList, DamagedOrHostileInputIsAnErrorNotACrash)
 
 // A carriage return reads back from its character reference, written in any of the
 // forms XML allows, and a reference inside a CDATA section stays the text it is.
+// Long texts are written and read a run of plain characters at a time: a character
+// that needs care is escaped and read back wherever it stands in a run, and so is a
+// run of them.
+TEST(PropertyList, TextIsEscapedAndReadBackWhereverItsSpecialCharactersStand)
+{
+    struct Case { std::string character; std::string written; std::string readBack; };
+    const Case cases[] = {
+        {"&", "&amp;", "&"},       {"<", "&lt;", "<"},           {">", "&gt;", ">"},
+        {"\r", "&#13;", "\r"},    {"\n", "\n", "\n"},          {"\t", "\t", "\t"},
+        {std::string(1, '\0'), "\uFFFD", "\uFFFD"}, {"\x1f", "\uFFFD", "\uFFFD"}, {"\x7f", "\x7f", "\x7f"},
+        {"\xFF", "\uFFFD", "\uFFFD"}, {"\u00e9", "\u00e9", "\u00e9"}, {"\u4e2d\u6587", "\u4e2d\u6587", "\u4e2d\u6587"},
+    };
+    const std::string run(40, 'a');
+    for (const auto& c : cases) {
+        for (size_t at = 0; at <= 17; ++at) {
+            for (int copies : {1, 9}) {
+                std::string text = run, written = run, readBack = run;
+                for (int i = 0; i < copies; ++i) {
+                    text.insert(at + i * c.character.size(), c.character);
+                    written.insert(at + i * c.written.size(), c.written);
+                    readBack.insert(at + i * c.readBack.size(), c.readBack);
+                }
+                const std::string xml = toXml(Value(text));
+                EXPECT_NE(xml.find("<string>" + written + "</string>"), std::string::npos)
+                    << "character " << int(static_cast<unsigned char>(c.character[0])) << " at " << at;
+                auto parsed = parse(bytesOf(xml));
+                ASSERT_TRUE(parsed) << parsed.error().message;
+                EXPECT_EQ(*parsed, Value(readBack)) << "character " << int(static_cast<unsigned char>(c.character[0])) << " at " << at;
+            }
+        }
+    }
+}
+
 TEST(PropertyList, CarriageReturnReferencesReadAsCarriageReturnsExceptInCdata)
 {
     struct Case { const char* xml; const char* text; };
