@@ -4,12 +4,12 @@
 #include "model/MMLocalSettingManager.h"
 #include "panel/CustomVideoFolder.h"
 #include "panel/MMHUD.h"
+#include "panel/TextBarButton.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Text.h"
 #include "platform/media/PHImageManager.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/alerts/UIAlertController.h"
-#include "platform/ui/containers/UIBarButtonItem.h"
 #include "platform/ui/containers/UINavigationController.h"
 
 #include <algorithm>
@@ -76,12 +76,7 @@ void SelectVideoVC::initSubviews()
     m_collectionView->setCollectionDelegate(self);
     page->addSubview(m_collectionView);
 
-    auto help = UIButton::buttonWithType(UIButtonType::Custom);
-    help->setFrame(CGRectMake(0, 0, 60, 40));
-    help->setTitle("帮助", UIControlStateNormal);
-    help->setTitleColor(UIColor::systemBlueColor(), UIControlStateNormal);
-    help->addTarget(self, sel::helpAction.sel(), UIControlEventTouchUpInside);
-    navigationItem()->setRightBarButtonItem(UIBarButtonItem::createWithCustomView(help));
+    navigationItem()->setRightBarButtonItem(nivora::panel::textBarButton("帮助", self, sel::helpAction.sel()));
 }
 
 void SelectVideoVC::initData()

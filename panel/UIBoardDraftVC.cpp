@@ -1,5 +1,6 @@
 #include "panel/PanelColors.h"
 #include "panel/UIBoardDraftVC.h"
+#include "panel/TextBarButton.h"
 #include "panel/editor/PropertyPanelSelectors.h"
 #include "panel/editor/UIBoardViewController.h"
 
@@ -8,7 +9,6 @@
 #include "platform/system/SystemLog.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/alerts/UIAlertController.h"
-#include "platform/ui/containers/UIBarButtonItem.h"
 #include "platform/ui/containers/UINavigationController.h"
 
 namespace {
@@ -93,12 +93,7 @@ void UIBoardDraftVC::initSubviews()
     m_table->setTableDelegate(self);
     page->addSubview(m_table);
 
-    auto create = UIButton::buttonWithType(UIButtonType::Custom);
-    create->setFrame(CGRectMake(0, 0, 60, 40));
-    create->setTitle("创建", UIControlStateNormal);
-    create->setTitleColor(UIColor::systemBlueColor(), UIControlStateNormal);
-    create->addTarget(self, sel::createAction.sel(), UIControlEventTouchUpInside);
-    navigationItem()->setRightBarButtonItem(UIBarButtonItem::createWithCustomView(create));
+    navigationItem()->setRightBarButtonItem(nivora::panel::textBarButton("创建", self, sel::createAction.sel()));
 }
 
 void UIBoardDraftVC::getLocalData()

@@ -5,12 +5,12 @@
 #include "panel/MMHUD.h"
 #include "panel/OneStepManager.h"
 #include "panel/SelectVideoVC.h"
+#include "panel/TextBarButton.h"
 #include "panel/VideoSlotFlow.h"
 #include "panel/contacts/SelectContactCell.h"
 #include "platform/device/CNContactStore.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/containers/UIBarButtonItem.h"
 #include "platform/ui/containers/UINavigationController.h"
 
 #include <algorithm>
@@ -83,12 +83,7 @@ void SelectContactVC::initSubviews()
     m_table->setTableFooterView(UIView::create());
     page->addSubview(m_table);
 
-    auto help = UIButton::buttonWithType(UIButtonType::Custom);
-    help->setFrame(CGRectMake(0, 0, 60, 40));
-    help->setTitle("帮助", UIControlStateNormal);
-    help->setTitleColor(UIColor::systemBlueColor(), UIControlStateNormal);
-    help->addTarget(self, sel::helpAction.sel(), UIControlEventTouchUpInside);
-    navigationItem()->setRightBarButtonItem(UIBarButtonItem::createWithCustomView(help));
+    navigationItem()->setRightBarButtonItem(nivora::panel::textBarButton("帮助", self, sel::helpAction.sel()));
 }
 
 void SelectContactVC::getContacts()

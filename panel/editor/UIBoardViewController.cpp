@@ -1,10 +1,12 @@
 #include "panel/editor/UIBoardViewController.h"
 
 #include "model/MMLocalSettingManager.h"
+#include "model/NewBoards.h"
 #include "model/ScreenSlots.h"
 #include "model/UIToolManager.h"
 #include "panel/PanelColors.h"
 #include "panel/editor/PropertyPanelSelectors.h"
+#include "panel/TextBarButton.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/system/SystemLog.h"
@@ -13,7 +15,6 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/alerts/UIAlertController.h"
-#include "platform/ui/containers/UIBarButtonItem.h"
 #include "platform/ui/containers/UINavigationController.h"
 #include "platform/ui/tables/UITableViewCell.h"
 
@@ -37,25 +38,6 @@ bool modernTopBar()
     return device->systemVersionNumber() >= 11 && device->statusBarHeight() > 20;
 }
 
-std::shared_ptr<UIButton> barButton(const char* title, const id& target, SEL action)
-{
-    auto button = UIButton::buttonWithType(UIButtonType::Custom);
-    button->setFrame(CGRectMake(0, 0, 60, 40));
-    button->setTitle(title, UIControlStateNormal);
-    button->setTitleColor(UIColor::systemBlueColor(), UIControlStateNormal);
-    button->addTarget(target, action, UIControlEventTouchUpInside);
-    return button;
-}
-
-// The background colour a new item of the kind shows until media is chosen.
-const char* newItemBackground(std::string_view kind)
-{
-    if (kind == kUIBoardItemKindImage)
-        return "38,168,234,1.0";
-    if (kind == kUIBoardItemKindVideo)
-        return "244,162,182,1.0";
-    return "246,219,148,1.0";
-}
 
 } // namespace
 
@@ -133,11 +115,7 @@ UIBoardViewController::~UIBoardViewController()
 void UIBoardViewController::initData()
 {
     if (isCreate) {
-        boardModel = std::make_shared<UIBoardModel>();
-        boardModel->name = boardName;
-        boardModel->uuid = UIToolManager::getUUID();
-        boardModel->alpha = "1.0";
-        boardModel->backgroundColorStr = "242,242,242,0.0";
+        boardModel = nivora::newBoard(boardName);
     }
     if (!boardModel)
         boardModel = std::make_shared<UIBoardModel>(); // opened without a board: an empty one, saved nowhere unless asked
@@ -198,8 +176,8 @@ void UIBoardViewController::initSubviews()
     m_floatBtn->addGestureRecognizer(UIGestureRecognizer::createWithTarget<UIPanGestureRecognizer>(self, sel::pan.sel()));
     page->addSubview(m_floatBtn);
 
-    navigationItem()->setLeftBarButtonItem(UIBarButtonItem::createWithCustomView(barButton("退出", self, sel::popAction.sel())));
-    navigationItem()->setRightBarButtonItem(UIBarButtonItem::createWithCustomView(barButton("保存", self, sel::saveAction.sel())));
+    navigationItem()->setLeftBarButtonItem(nivora::panel::textBarButton("退出", self, sel::popAction.sel()));
+    navigationItem()->setRightBarButtonItem(nivora::panel::textBarButton("保存", self, sel::saveAction.sel()));
 }
 
 void UIBoardViewController::makePanels(CGFloat top, CGFloat canvasHeight)
@@ -265,25 +243,7 @@ std::shared_ptr<UIView> UIBoardViewController::sectionHeader() const
 
 std::shared_ptr<UIBoardItemModel> UIBoardViewController::newItem(const std::string& kind)
 {
-    auto item = std::make_shared<UIBoardItemModel>();
-    item->name = kind;
-    item->uuid = UIToolManager::getUUID();
-    item->text = kNewItemText;
-    item->textColorStr = "53,53,53,1.0";
-    item->textAlignment = "1";
-    item->fontSize = "14";
-    item->adjustsFontSizeToFitWidth = "0";
-    item->x = "0";
-    item->y = "0";
-    item->w = "300";
-    item->h = "200";
-    item->alpha = "1";
-    item->contentMode = "2";
-    item->cornerRadius = "0";
-    item->borderWidth = "0";
-    item->borderColorStr = "0,0,0,1";
-    item->backgroundColorStr = newItemBackground(kind);
-    return item;
+    return nivora::newItem(kind, 0, 0, 300, 200);
 }
 
 void UIBoardViewController::addAction()

@@ -33,7 +33,6 @@ public:
     ~UIBoardViewController() override;
 
     static constexpr const char* kReuseIdentifier = "cell_identifier";
-    static constexpr const char* kNewItemText = "点击元素，可在右侧设置相关参数";
     // The property panels, found by class name: board, text, picture, video.
     static constexpr std::array<const char*, 4> kPanelClassNames = {
         "UIBoardSettingView", "UILabelSettngView", "UIImageViewSettingView", "UIVideoViewSettingView"};

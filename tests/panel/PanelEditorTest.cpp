@@ -222,7 +222,7 @@ TEST_F(PanelEditor, ItemsAreAddedOnTopSwappedByTheGripAndDeleted)
         addItem(kind);
     const auto& board = *editor->boardModel;
     ASSERT_EQ(kinds(board), (std::vector<std::string>{"文字", "图片", "视频"}));
-    EXPECT_EQ(board.items[0]->text, UIBoardViewController::kNewItemText);
+    EXPECT_EQ(board.items[0]->text, "点击元素，可在右侧设置相关参数");
     EXPECT_EQ(board.items[1]->backgroundColorStr, "38,168,234,1.0");
     EXPECT_FALSE(board.items[1]->imageBase64Str);
     // Drawn in list order over the preview: the video last, on top.
