@@ -8,10 +8,8 @@
 #include "platform/device/control/SharedPixels.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/Renderer.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 
-#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -48,26 +46,20 @@ bool animating(const CALayer& layer)
 
 int draw(sd_bus_message* message, void*, sd_bus_error* error)
 {
-    auto layer = readLayer(message, error);
-    if (!layer)
-        return -EINVAL;
-    double scale = 0;
-    const char* path = nullptr;
-    if (int r = sd_bus_message_read(message, "ds", &scale, &path); r < 0)
+    DrawRequest request;
+    if (int r = readDrawRequest(message, error, request); r < 0)
         return r;
-    if (!(scale > 0 && scale <= 8))
-        return sd_bus_error_setf(error, kControlError, "scale %g: expected a number above 0, at most 8", scale);
+    const char* path = request.path;
+    const int width = request.width;
+    const int height = request.height;
 
     UIWindow::layoutAllWindows();
-    auto windows = visibleWindowsIn(*layer);
+    auto windows = visibleWindowsIn(request.layer);
     noteScreenDrawn();
     if (windows.empty()) {
         g_drawings.erase(path);
         return sd_bus_reply_method_return(message, "i", static_cast<int>(DrawOutcome::Nothing));
     }
-    const CGRect screen = UIScreen::mainScreen()->bounds();
-    const int width = static_cast<int>(std::lround(screen.size.width * scale));
-    const int height = static_cast<int>(std::lround(screen.size.height * scale));
     const nv::TimePoint now = nv::now();
 
     auto found = g_drawings.find(path);
@@ -93,7 +85,7 @@ int draw(sd_bus_message* message, void*, sd_bus_error* error)
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_scale(cr, scale, scale);
+    cairo_scale(cr, request.scale, request.scale);
     for (const auto& window : windows)
         render::drawLayer(cr, *window->layer(), now);
     cairo_destroy(cr);

@@ -58,4 +58,16 @@ int clockRunUntilIdle(sd_bus_message* message, void* process, sd_bus_error* erro
 // Reads a layer argument; nullopt (with `error` set) for a number that names none.
 std::optional<WindowLayer> readLayer(sd_bus_message* message, sd_bus_error* error);
 
+// What Render and Draw are asked: a layer, a scale above 0 and at most 8, and the file
+// to write; the screen's size in pixels at that scale.
+struct DrawRequest {
+    WindowLayer layer;
+    double scale = 0;
+    const char* path = nullptr;
+    int width = 0;
+    int height = 0;
+};
+// Reads the request's arguments: 0, or a negative error number with `error` set.
+int readDrawRequest(sd_bus_message* message, sd_bus_error* error, DrawRequest& request);
+
 } // namespace nv::device::control::handlers

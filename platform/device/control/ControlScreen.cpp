@@ -20,33 +20,39 @@ std::optional<WindowLayer> readLayer(sd_bus_message* message, sd_bus_error* erro
     return static_cast<WindowLayer>(layer);
 }
 
-int render(sd_bus_message* message, void*, sd_bus_error* error)
+int readDrawRequest(sd_bus_message* message, sd_bus_error* error, DrawRequest& request)
 {
     auto layer = readLayer(message, error);
     if (!layer)
         return -EINVAL;
-    double scale = 0;
-    const char* path = nullptr;
-    if (int r = sd_bus_message_read(message, "ds", &scale, &path); r < 0)
+    request.layer = *layer;
+    if (int r = sd_bus_message_read(message, "ds", &request.scale, &request.path); r < 0)
         return r;
-    if (!(scale > 0 && scale <= 8))
-        return sd_bus_error_setf(error, kControlError, "scale %g: expected a number above 0, at most 8", scale);
+    if (!(request.scale > 0 && request.scale <= 8))
+        return sd_bus_error_setf(error, kControlError, "scale %g: expected a number above 0, at most 8", request.scale);
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    request.width = static_cast<int>(std::lround(screen.size.width * request.scale));
+    request.height = static_cast<int>(std::lround(screen.size.height * request.scale));
+    return 0;
+}
 
+int render(sd_bus_message* message, void*, sd_bus_error* error)
+{
+    DrawRequest request;
+    if (int r = readDrawRequest(message, error, request); r < 0)
+        return r;
     UIWindow::layoutAllWindows();
-    auto windows = visibleWindowsIn(*layer);
+    auto windows = visibleWindowsIn(request.layer);
     if (windows.empty())
         return sd_bus_reply_method_return(message, "b", 0);
-    const CGRect screen = UIScreen::mainScreen()->bounds();
-    render::Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                                       static_cast<int>(std::lround(screen.size.width * scale)),
-                                                       static_cast<int>(std::lround(screen.size.height * scale))));
+    render::Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, request.width, request.height));
     cairo_t* cr = cairo_create(surface.get());
-    cairo_scale(cr, scale, scale);
+    cairo_scale(cr, request.scale, request.scale);
     const TimePoint now = nv::now();
     for (const auto& window : windows)
         render::drawLayer(cr, *window->layer(), now);
     cairo_destroy(cr);
-    if (auto written = writePixelFile(surface.get(), path); !written)
+    if (auto written = writePixelFile(surface.get(), request.path); !written)
         return sd_bus_error_setf(error, kControlError, "%s", written.error().message.c_str());
     return sd_bus_reply_method_return(message, "b", 1);
 }
