@@ -4,8 +4,10 @@
 # from the photo library with sound off, restart the shell with "注销" (so it loads the
 # shell extension, when this build made one) and look at the home screen playing it.
 # Then a template "周末" made in the board editor: a text, a picture and a video
-# added with "十", the text and the picture dragged on the canvas, saved and applied to
-# the lock screen, and the locked phone's lock screen showing it.
+# added with "十", the text and the picture dragged on the canvas; the text's size and
+# colour changed in the panel beside the canvas, a photo from the library put in the
+# picture and a video in the video item; saved and applied to the lock screen, and
+# the locked phone's lock screen showing it.
 # Every step is saved as a screenshot.
 # Usage: scripts/demo-panel.sh BUILD_DIR OUT_DIR
 set -euo pipefail
@@ -71,6 +73,9 @@ on_phone wait 1
 shot 9-home-screen
 on_phone wait 1.5
 shot 10-home-screen-later
+# The home screen, kept at one pixel a point as the library's photo for the picture item.
+on_phone screenshot "$out_dir/panel-photo.png" --scale 1
+on_phone photos add "$out_dir/panel-photo.png"
 
 # The template "周末" in the board editor.
 on_phone open com.apple.Preferences
@@ -107,19 +112,59 @@ on_phone wait 1
 on_phone tap-text 视频
 on_phone wait 1
 shot 14-editor-three-items
+# The text, where it was dragged to: its panel shows beside the canvas.
+on_phone tap 138 264
+on_phone wait 1
+on_phone tap-text 字体大小
+on_phone wait 1
+# The prompt's field, in the middle of the screen.
+on_phone tap 195 412
+on_phone type 28
+shot 15-font-size-prompt
+on_phone tap-text 确定
+on_phone wait 1
+on_phone tap-text 文字颜色
+on_phone wait 1
+# The red slider of the colour chooser (its thumb at 53 of 255), dragged to the end.
+on_phone drag 166 654 380 654 0.5
+on_phone wait 1
+shot 16-colour-chooser
+# The chooser's own "保存", right of its title (the bar's "保存" is the editor's).
+on_phone tap 360 604
+on_phone wait 1
+# The picture, then its panel's row "图片": the photo library opens.
+on_phone tap 104 404
+on_phone wait 1
+on_phone tap-text 图片
+on_phone wait 2
+shot 17-photo-library
+# The library's only picture, alone in the grid's first row, in its middle.
+on_phone tap 195 136
+on_phone wait 2
+# The video item, at the canvas's top left, then its panel's row "视频".
+on_phone tap 50 140
+on_phone wait 1
+on_phone tap-text 视频
+on_phone wait 2
+shot 18-video-picker
+# The library's only video, as on the home screen's picker.
+on_phone tap 195 293
+on_phone wait 2
+shot 19-editor-changed
 on_phone tap-text 保存
 on_phone wait 1
-shot 15-save-dialog
+shot 20-save-dialog
 on_phone tap-text 应用到锁定屏幕
 on_phone wait 1
-shot 16-template-list
+shot 21-template-list
+# The lock slot's board, without the lines of the picture's Base64 after its first.
 echo "\$ nivoractl --root $phone slots show lock"
-"$ctl" --root "$phone" slots show lock
+"$ctl" --root "$phone" slots show lock | grep -vE '^[A-Za-z0-9+/=]+(&#13;)?$' | cut -c1-100
 on_phone press lock
 on_phone wait 1
 on_phone press lock
 on_phone wait 2
-shot 17-lock-screen
+shot 22-lock-screen
 on_phone stop
 trap - EXIT
 echo "Screens of the panel: $shots"

@@ -1,18 +1,23 @@
 // End-to-end: the panel installed into a booted device on the virtual clock and used
 // through a person's commands only: taps, texts on screen, the device's files.
 
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/PropertyListSerialization.h"
+#include "platform/graphics/UIImage.h"
 #include "tests/platform/media/TestClips.h"
 #include "tests/sim/DeviceFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -340,6 +345,21 @@ bool closeTo(const std::array<int, 3>& pixel, const std::array<int, 3>& expected
             return false;
     return true;
 }
+// A picture of one colour as a PNG file, for the photo library.
+void writeSolidPicture(const fs::path& file, const std::array<int, 3>& colour)
+{
+    constexpr int kWidth = 60, kHeight = 40;
+    std::vector<std::uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+    const std::uint32_t argb = 0xFF000000u | std::uint32_t(colour[0]) << 16 | std::uint32_t(colour[1]) << 8
+                               | std::uint32_t(colour[2]);
+    for (size_t at = 0; at < pixels.size(); at += 4)
+        std::memcpy(&pixels[at], &argb, 4);
+    auto picture = UIImage::withPixels(kWidth, kHeight, kWidth * 4, std::move(pixels));
+    ASSERT_TRUE(picture);
+    auto png = UIImagePNGRepresentation(**picture);
+    ASSERT_TRUE(png);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+}
 
 TEST_F(PanelDevice, ATemplateMadeInTheEditorShowsOnTheLockScreen)
 {
@@ -376,6 +396,37 @@ TEST_F(PanelDevice, ATemplateMadeInTheEditorShowsOnTheLockScreen)
     run({"wait", "1"});
     tapText("十");
     tapText("视频");
+
+    // In the panel beside the canvas: the text's size typed into its prompt and its
+    // red slider dragged to the end in the colour chooser, a green photo from the
+    // library in the picture, the first custom file in the video item.
+    tap(138, 264); // the text, where it was dragged
+    tapText("字体大小");
+    tap(195, 412); // the prompt's field
+    run({"type", "28"});
+    tapText("确定");
+    tapText("文字颜色");
+    EXPECT_TRUE(shows("红:53.0"));
+    run({"drag", "166", "654", "380", "654", "0.5"}); // from the thumb at 53 of 255
+    run({"wait", "1"});
+    EXPECT_TRUE(shows("红:255.0"));
+    tap(360, 604); // the chooser's own "保存" (the bar's is the editor's)
+    EXPECT_FALSE(shows("红:255.0")) << "the chooser closed";
+    const std::array<int, 3> green{40, 170, 90};
+    const fs::path photo = device().root() / "green-photo.png";
+    writeSolidPicture(photo, green);
+    run({"photos", "add", photo.string()});
+    tap(104, 404); // the picture
+    tapText("图片"); // its panel's row, found before the list's row of the same name
+    EXPECT_TRUE(shows("照片"));
+    tap(195, 136); // the library's only picture, alone in the grid's first row
+    run({"wait", "1"});
+    tap(50, 140); // the video item, at the canvas's top left
+    tapText("视频");
+    run({"wait", "1"});
+    tap(100, 88 + 10 + 195); // the first custom file, x.mp4.mov
+    run({"wait", "1"});
+
     tapText("保存");
     EXPECT_TRUE(shows("选择您想要的操作"));
     tapText("应用到锁定屏幕");
@@ -414,9 +465,37 @@ TEST_F(PanelDevice, ATemplateMadeInTheEditorShowsOnTheLockScreen)
         EXPECT_EQ(field(item, "h"), "200");
     }
     EXPECT_EQ(field((*items)[0], "text"), "点击元素，可在右侧设置相关参数");
+    EXPECT_EQ(field((*items)[0], "fontSize"), "28");
+    EXPECT_EQ(field((*items)[0], "textColorStr"), "255.0,53.0,53.0,1.0");
     EXPECT_EQ(field((*items)[2], "name"), "视频");
     EXPECT_EQ(field((*items)[2], "x"), "0");
     EXPECT_EQ(field((*items)[2], "backgroundColorStr"), "244,162,182,1.0");
+    EXPECT_EQ(field((*items)[2], "videoUrl"), "file:///var/mobile/Media/nivora/video/x.mp4.mov");
+
+    // The picture: a JPEG in Base64 lines of 64 characters, the last one at most 64,
+    // that decodes to the green photo.
+    const std::string base64 = field((*items)[1], "imageBase64Str");
+    std::vector<std::string> lines;
+    for (size_t from = 0;;) {
+        const size_t end = base64.find("\r\n", from);
+        lines.push_back(base64.substr(from, end - from));
+        if (end == std::string::npos)
+            break;
+        from = end + 2;
+    }
+    ASSERT_GT(lines.size(), 1u) << base64.substr(0, 100);
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i].size(), 64u) << "line " << i;
+    EXPECT_TRUE(!lines.back().empty() && lines.back().size() <= 64) << lines.back();
+    const auto jpeg = nv::base64::decode(base64);
+    ASSERT_TRUE(jpeg);
+    ASSERT_GE(jpeg->size(), 2u);
+    EXPECT_EQ((*jpeg)[0], 0xFF);
+    EXPECT_EQ((*jpeg)[1], 0xD8) << "a JPEG";
+    const auto picture = UIImage::imageWithData(*jpeg);
+    ASSERT_TRUE(picture);
+    const std::uint32_t middle = picture->pixelAt(picture->width() / 2, picture->height() / 2);
+    EXPECT_TRUE(closeTo({int((middle >> 16) & 0xFF), int((middle >> 8) & 0xFF), int(middle & 0xFF)}, green));
 
     // Locked and woken: the lock screen shows the three items over the wallpaper.
     run({"press", "lock"});
@@ -425,8 +504,8 @@ TEST_F(PanelDevice, ATemplateMadeInTheEditorShowsOnTheLockScreen)
     run({"wait", "2"});
     EXPECT_TRUE(shows("向上轻扫以解锁"));
     EXPECT_TRUE(closeTo(device().pixel(330, 340), {246, 219, 148})) << "the text";
-    EXPECT_TRUE(closeTo(device().pixel(150, 560), {38, 168, 234})) << "the picture";
-    EXPECT_TRUE(closeTo(device().pixel(40, 90), {244, 162, 182})) << "the video's colour, no video chosen";
+    EXPECT_TRUE(closeTo(device().pixel(150, 560), green)) << "the photo in the picture";
+    EXPECT_FALSE(closeTo(device().pixel(40, 90), {244, 162, 182})) << "the video over the item's colour";
 
     // Listed, opened in the editor, then deleted by a swipe.
     run({"unlock"});
