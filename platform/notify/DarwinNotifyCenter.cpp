@@ -227,6 +227,8 @@ void DarwinNotifyCenter::deliver(const std::string& name)
                 targets.emplace_back(r.observer, r.callback);
         }
     }
+    if (!targets.empty())
+        ++m_deliveries;
     for (const auto& target : targets) {
         bool stillRegistered;
         {

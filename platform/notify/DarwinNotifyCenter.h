@@ -13,6 +13,8 @@
 #include "platform/foundation/Result.h"
 #include "platform/notify/SdBus.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +43,10 @@ public:
     void removeObserver(const void* observer, const std::string& name);
     void removeEveryObserver(const void* observer);
     Result<void> post(const std::string& name);
+    // How many notifications have reached observers of this process so far, whenever
+    // the run loop handled them: a clock that settles several processes at one moment
+    // learns from it that one gave another work between its own calls.
+    std::uint64_t deliveries() const { return m_deliveries.load(); }
 
 private:
     struct Registration {
@@ -61,6 +67,7 @@ private:
     void deliver(const std::string& name);
 
     std::mutex m_mutex;
+    std::atomic<std::uint64_t> m_deliveries{0};
     BusHandle m_bus;
     std::map<std::string, SlotHandle> m_matches;
     std::vector<Registration> m_registrations;

@@ -1,6 +1,6 @@
 // End-to-end: a device on the virtual clock fed through nivoractl: what a build made,
 // typing, the companion cleaner's video, notifications passed along between processes
-// at one moment, and the device's own start date.
+// at one moment, a touch that reaches no view, and the device's own start date.
 
 #include "platform/foundation/PropertyListFile.h"
 #include "tests/platform/media/TestClips.h"
@@ -15,6 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nv::test::TestDevice;
+
+// The last notification of the test extension's relay.
+constexpr int kRelayEnd = 24;
 
 int count(const std::string& text, const std::string& part)
 {
@@ -70,10 +73,39 @@ TEST(DeviceContent, WhatIsInstalledTypedAndSavedReachesTheRunningDeviceAtTheDevi
     const size_t first = log.find("testextension: relay 1 at ");
     ASSERT_NE(first, std::string::npos) << log;
     const std::string moment = log.substr(first + 26, log.find('\n', first) - first - 26); // "2612 ms"
-    for (int n = 1; n <= 8; ++n)
+    for (int n = 1; n <= kRelayEnd; ++n)
         EXPECT_EQ(count(log, "testextension: relay " + std::to_string(n) + " at " + moment), 1) << n << "\n" << log;
 
+    // The same relay started by the shell at a whole second inside one wait: every
+    // step, across both processes, happens at that moment, before the wait moves on.
+    ASSERT_EQ(device.nivoractl({"notify", "post", "org.nivora.test.relay.0"}).exitCode, 0);
+    run({"wait", "0"});
+    const size_t before = device.systemLog().size();
+    run({"wait", "2"});
+    const std::string inWait = device.systemLog().substr(before);
+    int stepsAtTheSecond = 0;
+    for (int n = 1; n <= kRelayEnd; ++n)
+        stepsAtTheSecond += count(inWait, "testextension: relay " + std::to_string(n) + " at 3000 ms");
+    EXPECT_EQ(stepsAtTheSecond, kRelayEnd) << inWait;
+
     run({"unlock"});
+    // A window of the shell whose content ignores touches covers the Settings app: a
+    // tap there reaches no view, which is said on stderr and in the log.
+    ASSERT_EQ(device.nivoractl({"notify", "post", "org.nivora.test.cover"}).exitCode, 0);
+    run({"wait", "0"});
+    ASSERT_NE(device.systemLog().find("testextension: cover shown"), std::string::npos);
+    EXPECT_EQ(device.pixel(195, 400), (std::array<int, 3>{0, 0, 255}));
+    auto untaken = device.nivoractl({"device", "tap", "195", "400"});
+    EXPECT_EQ(untaken.exitCode, 0) << untaken.errors;
+    const std::string report = "no view takes the touch at (195, 400): only SpringBoard's window is there "
+                               "(its content ignores touches, as during a transition)";
+    EXPECT_EQ(untaken.errors, "device tap: " + report + "\n");
+    EXPECT_NE(device.nivoractl({"device", "log"}).output.find(report), std::string::npos);
+    auto taken = device.nivoractl({"device", "tap", "195", "200"});
+    EXPECT_EQ(taken.exitCode, 0) << taken.errors;
+    EXPECT_EQ(taken.errors, "") << "a tap beside the window reaches the Settings app";
+    ASSERT_EQ(device.nivoractl({"notify", "post", "org.nivora.test.cover"}).exitCode, 0);
+    run({"wait", "0"});
     auto typing = device.nivoractl({"device", "type", "x"});
     EXPECT_EQ(typing.exitCode, 2) << "the Settings app has no focused field";
     EXPECT_NE(typing.errors.find("typing in Preferences: keyboard: nothing that takes typing is focused"),

@@ -2,6 +2,7 @@
 
 #include "platform/device/DeviceEnvironment.h"
 #include "platform/dispatch/VirtualTimeDriver.h"
+#include "platform/notify/DarwinNotifyCenter.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,8 @@ struct DeviceClock {
     // clock, the process's start.
     TimePoint base = nv::now();
     DeviceNanoseconds startDeviceTime = 0;
+    // Notifications delivered up to the last report of runUntilIdle.
+    std::uint64_t reportedDeliveries = 0;
 };
 
 DeviceClock& deviceClock()
@@ -82,7 +85,14 @@ Result<bool> runUntilIdle()
 {
     if (!onVirtualClock())
         return realClockError();
-    return deviceClock().driver->runUntilIdle();
+    DeviceClock& clock = deviceClock();
+    const bool ran = clock.driver->runUntilIdle();
+    // A notification the run loop handled on its own since the last report counts too:
+    // whatever it started may have posted to another process, which must get its turn.
+    const std::uint64_t deliveries = nv::notify::DarwinNotifyCenter::shared().deliveries();
+    const bool delivered = deliveries != clock.reportedDeliveries;
+    clock.reportedDeliveries = deliveries;
+    return ran || delivered;
 }
 
 } // namespace nv::device::control

@@ -28,7 +28,8 @@ DeviceNanoseconds toDeviceTime(TimePoint time);
 Result<std::optional<DeviceNanoseconds>> nextDueDeviceTime();
 // Moves the process to the device time, running everything that falls due on the way.
 Result<void> advanceToDeviceTime(DeviceNanoseconds deviceTime);
-// Runs what is due now until the process is idle; true when anything ran.
+// Runs what is due now until the process is idle; true when anything ran, or when a
+// notification reached the process since the last call (handled between calls).
 Result<bool> runUntilIdle();
 
 } // namespace nv::device::control
