@@ -1,12 +1,14 @@
 // Opening the video picker over a photo library of 500 phone videos (1080 x 1920) and
 // 50 custom files: the whole scan, from the page loading to the grid filled with its
-// first screen of cells, and what its thumbnails keep in memory.
+// first screen of cells, and what its thumbnails keep in memory; the first opening
+// (no posters yet) and the later ones apart.
 
 #include "bench/platform/media/BenchClips.h"
 
 #include "panel/PanelClasses.h"
 #include "panel/SelectVideoVC.h"
 #include "platform/device/PhotoCatalogue.h"
+#include "platform/device/PhotoPosters.h"
 #include "platform/system/DeviceFileSystem.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/containers/UINavigationController.h"
@@ -65,40 +67,77 @@ private:
     fs::path m_root;
 };
 
-void BM_OpeningThePickerToItsFirstScreen(benchmark::State& state)
+// What one opening of the picker showed.
+struct Opening {
+    size_t entries = 0;
+    size_t thumbnailBytes = 0;
+};
+
+// Opens the picker in a window and waits for the grid's first screen; the closing
+// and the counting of what it keeps are left out of the time (when it is timed).
+Opening openThePicker(PickerDevice& device, benchmark::State* timing)
+{
+    auto window = UIView::create<UIWindow>(CGRectMake(0, 0, 390, 844));
+    auto picker = UIViewController::create<SelectVideoVC>();
+    auto navigation = UINavigationController::createWithRootViewController(picker);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    // The scan ends with the answer for the library's last video.
+    while (picker->dataArray().empty()) {
+        device.time.drainBackgroundQueues();
+        device.time.runUntilIdle();
+    }
+    window->layoutIfNeeded();
+    benchmark::DoNotOptimize(picker->collectionView()->visibleCells().size());
+    if (timing)
+        timing->PauseTiming();
+    Opening opening;
+    opening.entries = picker->dataArray().size();
+    for (const auto& entry : picker->dataArray())
+        if (entry.videoImage)
+            opening.thumbnailBytes += size_t(entry.videoImage->stride()) * size_t(entry.videoImage->height());
+    window->setHidden(true);
+    if (timing)
+        timing->ResumeTiming();
+    return opening;
+}
+
+void report(benchmark::State& state, const Opening& opening, double peakBefore)
+{
+    state.counters["entries"] = double(opening.entries);
+    state.counters["thumbnails_MB"] = opening.thumbnailBytes / 1048576.0;
+    state.counters["full_size_pictures_MB"] = double(kLibraryVideos) * 1080 * 1920 * 4 / 1048576.0;
+    state.counters["peak_rss_before_MB"] = peakBefore;
+    state.counters["peak_rss_after_MB"] = peakResidentMegabytes();
+}
+
+// The first opening decodes every video's first picture and keeps it as its poster.
+void BM_OpeningThePickerFirstTime(benchmark::State& state)
 {
     PickerDevice device;
     const double before = peakResidentMegabytes();
-    size_t thumbnailBytes = 0;
-    size_t entries = 0;
+    Opening opening;
     for (auto _ : state) {
-        auto window = UIView::create<UIWindow>(CGRectMake(0, 0, 390, 844));
-        auto picker = UIViewController::create<SelectVideoVC>();
-        auto navigation = UINavigationController::createWithRootViewController(picker);
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        // The scan ends with the answer for the library's last video.
-        while (picker->dataArray().empty()) {
-            device.time.drainBackgroundQueues();
-            device.time.runUntilIdle();
-        }
-        window->layoutIfNeeded();
-        benchmark::DoNotOptimize(picker->collectionView()->visibleCells().size());
         state.PauseTiming();
-        entries = picker->dataArray().size();
-        thumbnailBytes = 0;
-        for (const auto& entry : picker->dataArray())
-            if (entry.videoImage)
-                thumbnailBytes += size_t(entry.videoImage->stride()) * size_t(entry.videoImage->height());
-        window->setHidden(true);
+        fs::remove_all(nv::devicefs::resolve(nv::device::kPhotoPosterFolder));
         state.ResumeTiming();
+        opening = openThePicker(device, &state);
     }
-    state.counters["entries"] = double(entries);
-    state.counters["thumbnails_MB"] = thumbnailBytes / 1048576.0;
-    state.counters["full_size_pictures_MB"] = double(kLibraryVideos) * 1080 * 1920 * 4 / 1048576.0;
-    state.counters["peak_rss_before_MB"] = before;
-    state.counters["peak_rss_after_MB"] = peakResidentMegabytes();
+    report(state, opening, before);
 }
-BENCHMARK(BM_OpeningThePickerToItsFirstScreen)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpeningThePickerFirstTime)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Later openings read the posters.
+void BM_OpeningThePickerAgain(benchmark::State& state)
+{
+    PickerDevice device;
+    const double before = peakResidentMegabytes();
+    openThePicker(device, nullptr);
+    Opening opening;
+    for (auto _ : state)
+        opening = openThePicker(device, &state);
+    report(state, opening, before);
+}
+BENCHMARK(BM_OpeningThePickerAgain)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

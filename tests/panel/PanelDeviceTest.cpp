@@ -1,6 +1,7 @@
 // End-to-end: the panel installed into a booted device on the virtual clock and used
 // through a person's commands only: taps, texts on screen, the device's files.
 
+#include "platform/device/PhotoPosters.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/PropertyListSerialization.h"
 #include "platform/graphics/UIImage.h"
@@ -190,6 +191,14 @@ TEST_F(PanelDevice, AHomeVideoFromTheLibraryThenTheTemplateListAndTheClearDialog
     openMenu();
     tapText("设置桌面视频");
     run({"wait", "2"});
+    // The photo library kept the video's first picture as its poster in the device
+    // folder, for the picker's next opening.
+    size_t posters = 0;
+    std::error_code missing;
+    for (const auto& entry : fs::recursive_directory_iterator(
+             device().root() / std::string(nv::device::kPhotoPosterFolder).substr(1), missing))
+        posters += entry.path().extension() == ".jpg";
+    EXPECT_EQ(posters, 1u);
     // The library's video is the last grid cell, after the custom files (x.mp4.mov,
     // a.MP4): alone in the second row, in its middle.
     tap(195, 88 + 10 + 390 + 10 + 195);

@@ -1,9 +1,12 @@
+#include "platform/device/PhotoPosters.h"
 #include "platform/device/Privacy.h"
 #include "platform/graphics/ImageCodecs.h"
 #include "platform/media/PHAsset.h"
 #include "platform/media/PHImageManager.h"
 #include "tests/platform/media/MediaFixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -62,6 +65,26 @@ protected:
         }
         time.drainBackgroundQueues();
         return answers;
+    }
+
+    // The picture the library answers for one asset, or nothing.
+    std::optional<nv::Bytes> picture(const std::shared_ptr<PHAsset>& asset)
+    {
+        std::optional<nv::Bytes> answer;
+        PHImageManager::defaultManager()->requestImageDataForAsset(asset, nullptr,
+            [&](std::optional<nv::Bytes> bytes, const std::string&, int, const PHInfoDictionary&) { answer = std::move(bytes); });
+        time.drainBackgroundQueues();
+        return answer;
+    }
+
+    // Overwrites the file with bytes that are no video, `extraBytes` longer than it
+    // was, and gives it back its modification time.
+    static void spoilKeepingTime(const std::filesystem::path& file, size_t extraBytes)
+    {
+        const auto modified = std::filesystem::last_write_time(file);
+        const auto size = std::filesystem::file_size(file);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(size + extraBytes, 'x');
+        std::filesystem::last_write_time(file, modified);
     }
 };
 
@@ -156,6 +179,48 @@ TEST_F(PhotoLibraryTest, ThumbnailsAreTheFirstPictureAsJpegOrNothing)
     EXPECT_EQ(std::string(data[1]->begin(), data[1]->end()), "\xFF\xD8 picture bytes");
     EXPECT_FALSE(data[2]); // in the cloud
     EXPECT_TRUE(data[3]);
+}
+
+TEST_F(PhotoLibraryTest, AVideoIsDecodedOnceThenAnsweredFromItsPosterUntilTheFileChanges)
+{
+    namespace fs = std::filesystem;
+    auto video = PHAsset::fetchAssetsWithMediaType(PHAssetMediaTypeVideo, nullptr)->firstObject();
+    const fs::path file = nv::devicefs::resolve(video->record().path);
+    const auto first = picture(video);
+    ASSERT_TRUE(first);
+
+    // Same size and time: the poster answers, the spoilt bytes are never read.
+    spoilKeepingTime(file, 0);
+    EXPECT_EQ(picture(video), first);
+    // Another size: the poster is not this file's, and the file is no video.
+    spoilKeepingTime(file, 1);
+    EXPECT_FALSE(picture(video));
+
+    // A replaced video gets a poster of its own (all red), which the old one leaves room for.
+    installClip("red-then-blue.mp4", video->record().path);
+    const auto replaced = picture(video);
+    ASSERT_TRUE(replaced);
+    auto decoded = nv::imagecodecs::decodeJpeg(*replaced);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(quadrantColour(decoded->pixels[0], decoded->pixels[1], decoded->pixels[2]), 'R');
+    spoilKeepingTime(file, 0);
+    EXPECT_EQ(picture(video), replaced);
+    size_t posters = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(nv::devicefs::resolve(nv::device::kPhotoPosterFolder)))
+        posters += entry.is_regular_file();
+    EXPECT_EQ(posters, 1u);
+}
+
+TEST_F(PhotoLibraryTest, AVideoStillAnswersWhenItsPosterCannotBeKept)
+{
+    writeDeviceFile(nv::device::kPhotoPosterFolder, "a file where the posters' folder would be");
+    auto video = PHAsset::fetchAssetsWithMediaType(PHAssetMediaTypeVideo, nullptr)->firstObject();
+    const auto first = picture(video);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(picture(video), first);
+    // Nothing was kept: each answer came from the video itself.
+    spoilKeepingTime(nv::devicefs::resolve(video->record().path), 0);
+    EXPECT_FALSE(picture(video));
 }
 
 TEST_F(PhotoLibraryTest, APortraitPhoneClipGetsAnUprightThumbnail)
