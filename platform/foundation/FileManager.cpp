@@ -66,7 +66,7 @@ Result<Bytes> read(std::string_view devicePath) { return readMachineFile(devicef
 Result<void> writeAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes, Durability durability,
     struct stat* written)
 {
-    return writeMachineFileAtomically(devicefs::resolve(devicePath), bytes, durability, written);
+    return writeMachineFileAtomically(NV_TRY(devicefs::resolveForWriting(devicePath)), bytes, durability, written);
 }
 
 Result<std::vector<std::string>> listFolder(std::string_view devicePath)
@@ -92,7 +92,7 @@ Result<std::vector<std::string>> listFolderRecursively(std::string_view devicePa
 
 Result<void> createFolders(std::string_view devicePath)
 {
-    const fs::path folder = devicefs::resolve(devicePath);
+    const fs::path folder = NV_TRY(devicefs::resolveForWriting(devicePath));
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)

@@ -4,7 +4,8 @@
 // inside the device root (DeviceFileSystem.h); relative device paths start at the root
 // too. Failures come back as errors naming the path and the reason; their kind
 // tells a missing file (NotFound) from a denied one (Refused) and from any other
-// failure of the system call (IO).
+// failure of the system call (IO). Writes through a symbolic link that leads out of
+// the device root are refused (DeviceFileSystem.h).
 
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/Result.h"
