@@ -1,4 +1,5 @@
 #include "platform/system/DeviceFileSystem.h"
+#include "platform/system/SystemLog.h"
 #include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListCachedFile.h"
@@ -122,6 +123,8 @@ TEST_F(FileManagerTest, WritesThroughALinkLeadingOutOfTheDeviceFolderAreRefused)
         }
     }
     EXPECT_EQ(nv::files::createFolders("/var/mobile/Library/Preferences/made").error().kind, nv::ErrorKind::Refused);
+    fs::create_symlink(outside, root() / "var/log");
+    nv::syslog::write("not outside");
     // Outside, nothing was made or changed.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(outside))
