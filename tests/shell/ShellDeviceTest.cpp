@@ -108,6 +108,19 @@ protected:
         return value;
     }
 
+    // The call flag as the relay leaves it: the relay reaches the shell over the bus
+    // and its save lands a moment after the call command returns, so time is moved
+    // on in small steps (two seconds at most) until the flag reads `expected`.
+    std::string callFlagOnceRelayed(const std::string& expected)
+    {
+        std::string flag = get(MMSettingKey::isCalling);
+        for (int step = 0; step < 40 && flag != expected; ++step) {
+            wait(0.05);
+            flag = get(MMSettingKey::isCalling);
+        }
+        return flag;
+    }
+
     void run(std::vector<std::string> command) { ASSERT_TRUE(device.run(command)); }
     void wait(double seconds) { run({"wait", std::to_string(seconds)}); }
 
@@ -229,9 +242,9 @@ TEST_F(ShellDevice, ACallIsRelayedIntoTheCallFlagAndItsEndClearsIt)
 {
     run({"unlock"});
     run({"call", "incoming", "10086"});
-    EXPECT_EQ(get(MMSettingKey::isCalling), "1");
+    EXPECT_EQ(callFlagOnceRelayed("1"), "1");
     run({"call", "end"});
-    EXPECT_EQ(get(MMSettingKey::isCalling), "0");
+    EXPECT_EQ(callFlagOnceRelayed("0"), "0");
     // The home answer came before the relay cleared the flag: the home video waits
     // for the next change of what is in front.
     const Colour still = colourAt();
