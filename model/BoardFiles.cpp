@@ -50,9 +50,10 @@ std::shared_ptr<const nv::plist::Value> readCachedFile(std::string_view devicePa
 }
 
 nv::Result<void> updateCachedFile(std::string_view devicePath,
-                                  const std::function<nv::plist::Change(std::optional<nv::plist::Value>& content)>& change)
+                                  const std::function<nv::plist::Change(std::optional<nv::plist::Value>& content)>& change,
+                                  nv::files::Durability durability)
 {
-    return cachedFile(devicePath).update(change);
+    return cachedFile(devicePath).update(change, durability);
 }
 
 } // namespace nivora::boardfiles

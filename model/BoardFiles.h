@@ -38,10 +38,11 @@ std::optional<std::string> slotFile(const ScreenSlot& slot);
 // by the very next call.
 std::shared_ptr<const nv::plist::Value> readCachedFile(std::string_view devicePath);
 
-// A read-change-write cycle of the file under its lock (nv::plist::updateFile) through
-// the same cache: an unchanged file is not read again, and what is written is what the
-// next read returns without reading it back.
+// A read-change-write cycle of the file under its lock (nv::plist::updateFile, with
+// `durability` as there) through the same cache: an unchanged file is not read
+// again, and what is written is what the next read returns without reading it back.
 nv::Result<void> updateCachedFile(std::string_view devicePath,
-                                  const std::function<nv::plist::Change(std::optional<nv::plist::Value>& content)>& change);
+                                  const std::function<nv::plist::Change(std::optional<nv::plist::Value>& content)>& change,
+                                  nv::files::Durability durability);
 
 } // namespace nivora::boardfiles

@@ -56,7 +56,7 @@ void MMLocalSettingManager::saveValue(const std::optional<std::string>& value, c
     (void)cacheFor(fileFor(*key)).update([&](std::optional<Value>& content) {
         dictionaryToChange(content).set(*key, *value);
         return Change::Write;
-    });
+    }, nv::files::Durability::Durable);
 }
 
 std::string MMLocalSettingManager::getValueForKey(std::string_view key)
@@ -76,6 +76,6 @@ std::int64_t MMLocalSettingManager::nextCountForKey(std::string_view key)
         next = (counted ? nv::text::toInteger(count) : 0) + 1;
         dictionary.set(key, nv::text::fromInteger(next));
         return Change::Write;
-    });
+    }, nv::files::Durability::Durable);
     return next;
 }

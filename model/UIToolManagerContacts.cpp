@@ -89,7 +89,7 @@ void UIToolManager::deleteModelForContact(std::string_view contactKey, bool isIn
         removeFirstNamed(list, contactKey);
         content->dictionary()->set(listKey(isInComming), std::move(list));
         return Change::Write;
-    });
+    }, nv::files::Durability::Durable);
 }
 
 void UIToolManager::saveModelForContact(const UIBoardModel& board, bool isInComming)
@@ -110,7 +110,7 @@ void UIToolManager::saveModelForContact(const UIBoardModel& board, bool isInComm
         list.push_back(stored);
         content->dictionary()->set(listKey(isInComming), std::move(list));
         return Change::Write;
-    });
+    }, nv::files::Durability::Durable);
 }
 
 std::string UIToolManager::contactKeyForPhoneNumber(std::string_view phoneNumber)

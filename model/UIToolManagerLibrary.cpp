@@ -54,7 +54,7 @@ void UIToolManager::updateUIBoardModel(const UIBoardModel& board)
         if (!replaced)
             content->array()->insert(content->array()->begin(), stored);
         return Change::Write;
-    });
+    }, nv::files::Durability::Durable);
 }
 
 void UIToolManager::deleteUIBoardModel(const UIBoardModel& board)
@@ -70,5 +70,5 @@ void UIToolManager::deleteUIBoardModel(const UIBoardModel& board)
             }
         }
         return Change::Keep;
-    });
+    }, nv::files::Durability::Durable);
 }

@@ -43,7 +43,7 @@ void UIToolManager::applyUIBoardModel(const UIBoardModel& board, long type)
         if (type != UIBoardSlotAll && type != slot.code)
             continue;
         if (const auto path = boardfiles::slotFile(slot))
-            (void)nv::plist::writeFile(*path, stored);
+            (void)nv::plist::writeFile(*path, stored, nv::files::Durability::Durable);
     }
 }
 

@@ -6,7 +6,10 @@
 //   BareStat     one stat() of the file, the floor of a cached read
 //   PlistlibRead Python's plistlib reading the same file (CPU time of the load only,
 //                measured inside the interpreter), for comparison
-// Every figure is CPU time of this process (or of the interpreter's load).
+//   Write        the library's bytes written again, plain (second argument 0) or
+//                flushed to the disk as a save does (1)
+// Every figure is CPU time of this process (or of the interpreter's load), but
+// Write's, which is wall-clock time: a flush waits for the disk, not the processor.
 //
 // Where the time goes, for 30 boards (40 MB): a save starts from the parsed library it
 // already holds and keeps what it wrote (nv::plist::CachedFile::update), so it is the
@@ -109,6 +112,18 @@ void PlistlibRead(benchmark::State& state)
     setMegabytes(state, library);
 }
 
+void Write(benchmark::State& state)
+{
+    Library library(static_cast<int>(state.range(0)));
+    const auto bytes = nv::files::read(nivora::boardfiles::kTemplateLibrary).value();
+    const auto durability = state.range(1) ? nv::files::Durability::Durable : nv::files::Durability::Plain;
+    for (auto _ : state) {
+        if (auto written = nv::files::writeAtomically(nivora::boardfiles::kTemplateLibrary, bytes, durability); !written)
+            state.SkipWithError(written.error().message.c_str());
+    }
+    setMegabytes(state, library);
+}
+
 } // namespace
 
 BENCHMARK(Save)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
@@ -116,3 +131,4 @@ BENCHMARK(ColdRead)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Me
 BENCHMARK(CachedRead)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BareStat)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlistlibRead)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(Write)->Args({1, 0})->Args({1, 1})->Args({10, 0})->Args({10, 1})->Unit(benchmark::kMillisecond)->UseRealTime();

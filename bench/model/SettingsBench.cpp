@@ -1,6 +1,8 @@
 // getValueForKey on an unchanged settings file of 40 keys, beside a bare stat() of the
 // same file and a full read and parse of it (what every read would cost without the
-// cache).
+// cache). Then one save into that file (lock, read, change, write), plain (argument 0)
+// or flushed to the disk as the settings store saves (argument 1), in wall-clock time:
+// a flush waits for the disk without using the processor.
 
 #include "model/MMLocalSettingManager.h"
 #include "model/NivoraDeliverable.h"
@@ -102,5 +104,21 @@ void BM_ReadAndParseSettingsFile(benchmark::State& state)
         benchmark::DoNotOptimize(nv::plist::readFile(MMLocalSettingManager::kSettingsFile));
 }
 BENCHMARK(BM_ReadAndParseSettingsFile);
+
+void BM_SaveValue(benchmark::State& state)
+{
+    settingsPath();
+    const auto durability = state.range(0) ? nv::files::Durability::Durable : nv::files::Durability::Plain;
+    std::int64_t count = 0;
+    for (auto _ : state) {
+        auto saved = nv::plist::updateFile(MMLocalSettingManager::kSettingsFile, [&](std::optional<nv::plist::Value>& content) {
+            content->dictionary()->set(g_lastKey, std::to_string(++count));
+            return nv::plist::Change::Write;
+        }, durability);
+        if (!saved)
+            state.SkipWithError(saved.error().message.c_str());
+    }
+}
+BENCHMARK(BM_SaveValue)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

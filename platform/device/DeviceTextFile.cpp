@@ -24,7 +24,7 @@ std::optional<std::vector<std::string>> readLines(std::string_view devicePath)
 
 Result<void> writeLines(std::string_view devicePath, const std::vector<std::string>& lines)
 {
-    const auto path = devicefs::resolve(devicePath);
+    const auto path = NV_TRY(devicefs::resolveForWriting(devicePath));
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     std::string temporary = path.string() + ".XXXXXX";
@@ -55,7 +55,7 @@ Result<void> writeLines(std::string_view devicePath, const std::vector<std::stri
 
 Result<void> appendLine(std::string_view devicePath, std::string_view line)
 {
-    const auto path = devicefs::resolve(devicePath);
+    const auto path = NV_TRY(devicefs::resolveForWriting(devicePath));
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     // One write of a whole line to a file opened for appending keeps lines from

@@ -17,7 +17,7 @@ std::filesystem::path FileLock::lockFileFor(const std::filesystem::path& dataFil
 
 Result<FileLock> FileLock::acquire(std::string_view devicePath)
 {
-    return acquireMachinePath(devicefs::resolve(devicePath));
+    return acquireMachinePath(NV_TRY(devicefs::resolveForWriting(devicePath)));
 }
 
 Result<FileLock> FileLock::acquireMachinePath(const std::filesystem::path& dataFile)

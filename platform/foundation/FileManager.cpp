@@ -1,6 +1,7 @@
 #include "platform/foundation/FileManager.h"
 
 #include "platform/system/DeviceFileSystem.h"
+#include "platform/foundation/FileSystemCalls.h"
 #include "platform/foundation/SystemError.h"
 #include "platform/foundation/UniqueFd.h"
 
@@ -62,9 +63,10 @@ bool isFolder(std::string_view devicePath)
 
 Result<Bytes> read(std::string_view devicePath) { return readMachineFile(devicefs::resolve(devicePath)); }
 
-Result<void> writeAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes, struct stat* written)
+Result<void> writeAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes, Durability durability,
+    struct stat* written)
 {
-    return writeMachineFileAtomically(devicefs::resolve(devicePath), bytes, written);
+    return writeMachineFileAtomically(NV_TRY(devicefs::resolveForWriting(devicePath)), bytes, durability, written);
 }
 
 Result<std::vector<std::string>> listFolder(std::string_view devicePath)
@@ -90,7 +92,7 @@ Result<std::vector<std::string>> listFolderRecursively(std::string_view devicePa
 
 Result<void> createFolders(std::string_view devicePath)
 {
-    const fs::path folder = devicefs::resolve(devicePath);
+    const fs::path folder = NV_TRY(devicefs::resolveForWriting(devicePath));
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
@@ -138,8 +140,10 @@ fs::path hiddenSibling(const fs::path& file, std::string_view suffix)
     return file.parent_path() / name;
 }
 
-Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes, struct stat* writtenFile)
+Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes, Durability durability,
+    struct stat* writtenFile)
 {
+    const FileSystemCalls& calls = fileSystemCalls();
     std::error_code folderError;
     fs::create_directories(path.parent_path(), folderError);
     if (folderError)
@@ -155,7 +159,7 @@ Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const st
     };
     size_t written = 0;
     while (written < bytes.size()) {
-        ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+        ssize_t n = calls.write(fd.get(), bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -166,11 +170,22 @@ Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const st
         return discard(failure(path, "cannot set the mode", errno));
     if (writtenFile && ::fstat(fd.get(), writtenFile) != 0)
         return discard(failure(path, "cannot write", errno));
+    // Without the flush, a crash of the machine after the rename can leave the new
+    // name pointing at a file whose bytes never reached the disk.
+    if (durability == Durability::Durable && calls.fsync(fd.get()) != 0)
+        return discard(failure(path, "cannot write", errno));
     // Closing can report a failed write (a full disk, a network file system).
     if (::close(fd.release()) != 0)
         return discard(failure(path, "cannot write", errno));
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
+    if (calls.rename(temporary.c_str(), path.c_str()) != 0)
         return discard(failure(path, "cannot replace", errno));
+    if (durability == Durability::Durable) {
+        // The rename itself lives in the folder: until the folder is flushed, a crash
+        // of the machine can bring back the previous file.
+        UniqueFd folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder || calls.fsync(folder.get()) != 0)
+            return failure(path, "replaced, but the folder could not be flushed to the disk", errno);
+    }
     return {};
 }
 

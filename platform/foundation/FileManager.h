@@ -4,7 +4,8 @@
 // inside the device root (DeviceFileSystem.h); relative device paths start at the root
 // too. Failures come back as errors naming the path and the reason; their kind
 // tells a missing file (NotFound) from a denied one (Refused) and from any other
-// failure of the system call (IO).
+// failure of the system call (IO). Writes through a symbolic link that leads out of
+// the device root are refused (DeviceFileSystem.h).
 
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/Result.h"
@@ -25,13 +26,20 @@ bool isFolder(std::string_view devicePath);
 // The whole file.
 Result<Bytes> read(std::string_view devicePath);
 
+// Whether a replaced file must survive a power loss or a crash of the machine. A
+// durable write flushes the temporary file to the disk before the rename and the
+// folder after it, which costs milliseconds a save: it is for files that hold a
+// person's work (boards, settings), not for files the system makes again.
+enum class Durability { Plain, Durable };
+
 // Replaces the file in one step: the bytes go to a temporary file in the same folder,
 // which is then renamed over the file, so a reader sees the old file or the new one,
-// never a part. Missing folders on the way are created. The file gets mode 0644.
+// never a part. Missing folders on the way are created. The file gets mode 0644. A
+// failed write leaves the previous file as it was and no temporary file behind.
 // `written`, when given, receives the status of the file written (taken before the
 // rename): its device and inode tell it from any later replacement.
 Result<void> writeAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes,
-                             struct stat* written = nullptr);
+    Durability durability = Durability::Plain, struct stat* written = nullptr);
 
 // The names in a folder, sorted by byte value so that every listing of the same
 // folder has the same order. No "." or "..".
@@ -49,7 +57,7 @@ Result<void> createFolders(std::string_view devicePath);
 // device (and for the device-path versions above).
 Result<Bytes> readMachineFile(const std::filesystem::path& path);
 Result<void> writeMachineFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                       struct stat* writtenFile = nullptr);
+    Durability durability = Durability::Plain, struct stat* writtenFile = nullptr);
 // Reads an open file from its current position to the end.
 Result<Bytes> readAll(int fd, const std::filesystem::path& pathForErrors);
 

@@ -50,7 +50,8 @@ void CachedFile::refresh()
         reload();
 }
 
-Result<void> CachedFile::update(const std::function<Change(std::optional<Value>& content)>& change)
+Result<void> CachedFile::update(const std::function<Change(std::optional<Value>& content)>& change,
+    files::Durability durability)
 {
     std::lock_guard lock(m_mutex);
     const FileLock fileLock = NV_TRY(FileLock::acquire(m_devicePath));
@@ -67,7 +68,8 @@ Result<void> CachedFile::update(const std::function<Change(std::optional<Value>&
         return {};
     const std::string xml = toXml(*content);
     struct stat written;
-    NV_TRY(files::writeAtomically(m_devicePath, {reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()}, &written));
+    NV_TRY(files::writeAtomically(m_devicePath, {reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()}, durability,
+                                  &written));
     adopt(std::move(*content), written);
     return {};
 }

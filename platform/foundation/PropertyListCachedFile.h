@@ -42,8 +42,9 @@ public:
     std::shared_ptr<const Value> current();
 
     // One read-change-write cycle under the file's advisory lock, as updateFile does
-    // (PropertyListFile.h). `change` must not read this cache.
-    Result<void> update(const std::function<Change(std::optional<Value>& content)>& change);
+    // (PropertyListFile.h), `durability` as there. `change` must not read this cache.
+    Result<void> update(const std::function<Change(std::optional<Value>& content)>& change,
+        files::Durability durability = files::Durability::Plain);
 
 private:
     struct Identity {

@@ -15,13 +15,14 @@ Result<Value> readFile(std::string_view devicePath)
     return value;
 }
 
-Result<void> writeFile(std::string_view devicePath, const Value& value)
+Result<void> writeFile(std::string_view devicePath, const Value& value, files::Durability durability)
 {
     const std::string xml = toXml(value);
-    return files::writeAtomically(devicePath, {reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()});
+    return files::writeAtomically(devicePath, {reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()}, durability);
 }
 
-Result<void> updateFile(std::string_view devicePath, const std::function<Change(std::optional<Value>& content)>& change)
+Result<void> updateFile(std::string_view devicePath, const std::function<Change(std::optional<Value>& content)>& change,
+    files::Durability durability)
 {
     const FileLock lock = NV_TRY(FileLock::acquire(devicePath));
     auto current = readFile(devicePath);
@@ -30,7 +31,7 @@ Result<void> updateFile(std::string_view devicePath, const std::function<Change(
         content = std::move(current).value();
     if (change(content) == Change::Keep || !content)
         return {};
-    return writeFile(devicePath, *content);
+    return writeFile(devicePath, *content, durability);
 }
 
 } // namespace nv::plist

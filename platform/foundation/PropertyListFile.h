@@ -3,6 +3,7 @@
 // writing always produces XML and replaces the file atomically (temporary file in the
 // same folder, then rename). Paths are device paths.
 
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Result.h"
 
@@ -16,7 +17,9 @@ namespace nv::plist {
 // unreadable (IO, Refused), or empty, truncated or not a property list (Malformed).
 Result<Value> readFile(std::string_view devicePath);
 
-Result<void> writeFile(std::string_view devicePath, const Value& value);
+// `durability` as in files::writeAtomically.
+Result<void> writeFile(std::string_view devicePath, const Value& value,
+    files::Durability durability = files::Durability::Plain);
 
 enum class Change { Write, Keep };
 
@@ -25,6 +28,7 @@ enum class Change { Write, Keep };
 // lost. `change` gets the current value (nullopt when the file is missing or
 // unreadable), may modify or replace it, and says whether to write it back. Readers
 // that only read need no lock.
-Result<void> updateFile(std::string_view devicePath, const std::function<Change(std::optional<Value>& content)>& change);
+Result<void> updateFile(std::string_view devicePath, const std::function<Change(std::optional<Value>& content)>& change,
+    files::Durability durability = files::Durability::Plain);
 
 } // namespace nv::plist

@@ -1,5 +1,6 @@
 #include "platform/system/DeviceFileSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -37,6 +38,23 @@ std::filesystem::path resolve(std::string_view devicePath)
     // Normalise as an absolute device path first, so "/../x" stays "/x".
     std::filesystem::path inside = ("/" / std::filesystem::path(devicePath)).lexically_normal();
     return root() / inside.relative_path();
+}
+
+Result<std::filesystem::path> resolveForWriting(std::string_view devicePath)
+{
+    const std::filesystem::path path = resolve(devicePath);
+    // Following every link that exists on the way; the missing rest is taken as written.
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return Error(ErrorKind::IO, path.string() + ": cannot follow the path: " + error.message());
+    const std::filesystem::path realRoot = std::filesystem::weakly_canonical(root(), error);
+    if (error)
+        return Error(ErrorKind::IO, root().string() + ": cannot follow the path: " + error.message());
+    const auto [rootEnd, realAt] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
+    if (rootEnd != realRoot.end())
+        return Error(ErrorKind::Refused, path.string() + ": leads out of the device folder, to " + real.string());
+    return path;
 }
 
 } // namespace nv::devicefs

@@ -4,6 +4,8 @@
 // A host process runs with the device root as its working directory, so the root
 // defaults to the working directory at the first call; tests choose a fresh folder.
 
+#include "platform/foundation/Result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -20,5 +22,11 @@ std::uint64_t rootGeneration();
 // Maps a device path to the machine path inside the root. Relative device paths are
 // taken from the root as well. ".." components cannot climb above the root.
 std::filesystem::path resolve(std::string_view devicePath);
+
+// The machine path to write a device path at: resolve()'s, refused (Refused) when a
+// symbolic link on the way, the file's own included, leads out of the device root,
+// so that no write of the device lands outside its folder. Links that stay inside
+// are fine.
+Result<std::filesystem::path> resolveForWriting(std::string_view devicePath);
 
 } // namespace nv::devicefs

@@ -37,11 +37,13 @@ void write(std::string_view line)
     record.append(line);
     record.push_back('\n');
 
-    const auto path = devicefs::resolve(kLogPath);
+    // A log folder or file that leads out of the device folder is not written.
+    const auto path = devicefs::resolveForWriting(kLogPath);
     std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
+    if (path)
+        std::filesystem::create_directories(path->parent_path(), ignored);
     // O_APPEND makes each line one atomic append, even with several processes logging.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = path ? ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
     if (fd >= 0) {
         [[maybe_unused]] auto written = ::write(fd, record.data(), record.size());
         ::close(fd);

@@ -16,8 +16,11 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 
 namespace nv::test {
@@ -103,6 +106,19 @@ protected:
         if (!value.empty() && value.back() == '\n')
             value.pop_back();
         return value;
+    }
+
+    // The call flag as the relay leaves it: the relay reaches the shell over the bus
+    // and its save lands a moment after the call command returns, so time is moved
+    // on in small steps (two seconds at most) until the flag reads `expected`.
+    std::string callFlagOnceRelayed(const std::string& expected)
+    {
+        std::string flag = get(MMSettingKey::isCalling);
+        for (int step = 0; step < 40 && flag != expected; ++step) {
+            wait(0.05);
+            flag = get(MMSettingKey::isCalling);
+        }
+        return flag;
     }
 
     void run(std::vector<std::string> command) { ASSERT_TRUE(device.run(command)); }
@@ -226,9 +242,9 @@ TEST_F(ShellDevice, ACallIsRelayedIntoTheCallFlagAndItsEndClearsIt)
 {
     run({"unlock"});
     run({"call", "incoming", "10086"});
-    EXPECT_EQ(get(MMSettingKey::isCalling), "1");
+    EXPECT_EQ(callFlagOnceRelayed("1"), "1");
     run({"call", "end"});
-    EXPECT_EQ(get(MMSettingKey::isCalling), "0");
+    EXPECT_EQ(callFlagOnceRelayed("0"), "0");
     // The home answer came before the relay cleared the flag: the home video waits
     // for the next change of what is in front.
     const Colour still = colourAt();
@@ -277,6 +293,77 @@ TEST_F(ShellDevice, WithTheMasterSwitchOffEachSceneGoesAtItsNextEvent)
     EXPECT_EQ(colourAt(), Colour::Other) << "no lock-screen board";
     run({"unlock"});
     EXPECT_EQ(colourAt(), Colour::Other) << "no home-screen board";
+}
+
+// What the kernel says of a process: its resident memory, open files and threads.
+struct ProcessUse {
+    long residentKB = -1;
+    long files = 0;
+    long threads = 0;
+};
+
+ProcessUse useOf(pid_t pid)
+{
+    ProcessUse use;
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    std::ifstream status(proc / "status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            use.residentKB = std::stol(line.substr(6));
+    }
+    std::error_code error;
+    for (auto it = fs::directory_iterator(proc / "fd", error); !error && it != fs::directory_iterator(); it.increment(error))
+        ++use.files;
+    for (auto it = fs::directory_iterator(proc / "task", error); !error && it != fs::directory_iterator(); it.increment(error))
+        ++use.threads;
+    return use;
+}
+
+// A phone left on with a looping video on the home screen, looked at every ten
+// seconds and locked and unlocked every minute, for five minutes (NIVORA_LONG_RUN_MINUTES asks for more): once the
+// first minute has warmed everything up, the shell's memory, open files and threads
+// stay where they were.
+class ShellLongRun : public ShellDevice {};
+
+TEST_F(ShellLongRun, TheShellsMemoryFilesAndThreadsStayFlatMinuteAfterMinute)
+{
+    const char* asked = std::getenv("NIVORA_LONG_RUN_MINUTES");
+    const int minutes = asked ? std::max(2, std::atoi(asked)) : 5;
+    const auto shell = device.recordedPid("SpringBoard");
+    ASSERT_TRUE(shell);
+    run({"unlock"});
+
+    ProcessUse first;
+    for (int minute = 1; minute <= minutes; ++minute) {
+        // The screen is drawn every ten seconds, so frames are decoded all along.
+        for (int second = 10; second <= 60; second += 10) {
+            wait(10);
+            const Colour colour = colourAt();
+            ASSERT_TRUE(colour == Colour::Red || colour == Colour::Blue) << "minute " << minute << ", " << name(colour);
+        }
+        run({"press", "lock"});
+        run({"press", "lock"});
+        run({"unlock"});
+        const ProcessUse use = useOf(*shell);
+        ASSERT_GT(use.residentKB, 0) << "the shell is gone";
+        std::cout << "minute " << minute << ": " << use.residentKB << " kB resident, " << use.files << " files, "
+                  << use.threads << " threads" << std::endl;
+        if (minute == 1) {
+            first = use;
+            continue;
+        }
+        EXPECT_EQ(use.files, first.files) << "minute " << minute;
+        EXPECT_EQ(use.threads, first.threads) << "minute " << minute;
+        if (minute == minutes) {
+            const double growthPerHour = double(use.residentKB - first.residentKB) * 60 / (minutes - 1);
+            RecordProperty("resident_kB_growth_per_hour", std::to_string(growthPerHour));
+            std::cout << "resident memory growth: " << growthPerHour << " kB an hour" << std::endl;
+            // Allocator noise of a few pages, not a leak.
+            EXPECT_LE(use.residentKB - first.residentKB, 1024) << "kB more than after the first minute";
+        }
+    }
+    // And the video still plays.
+    EXPECT_GE(redToBlue(coloursOver(2.5)), 2);
 }
 
 } // namespace

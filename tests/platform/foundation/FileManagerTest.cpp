@@ -1,4 +1,5 @@
 #include "platform/system/DeviceFileSystem.h"
+#include "platform/system/SystemLog.h"
 #include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListCachedFile.h"
@@ -83,6 +84,57 @@ TEST_F(FileManagerTest, FailuresNameThePathSayWhyAndKeepTheOldFile)
     EXPECT_EQ(read.error().kind, nv::ErrorKind::IO);
     auto content = nv::files::read(path);
     EXPECT_EQ(std::string(content->begin(), content->end()), "kept");
+}
+
+TEST_F(FileManagerTest, WritesThroughALinkLeadingOutOfTheDeviceFolderAreRefused)
+{
+    // A folder of the machine beside the device root, and links inside the device
+    // folder: a folder and a file leading out, a folder leading back in.
+    const fs::path outside = root().parent_path() / (root().filename().string() + "-outside");
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim") << "untouched";
+    fs::create_directories(root() / "var/mobile/Library");
+    fs::create_symlink(outside, root() / "var/mobile/Library/Preferences");
+    fs::create_symlink(outside / "victim", root() / "var/mobile/victim");
+    fs::create_directories(root() / "var/mobile/Media");
+    fs::create_symlink(root() / "var/mobile/Media", root() / "var/mobile/media-link");
+
+    struct Case { const char* devicePath; bool refused; };
+    const Case cases[] = {
+        {"/var/mobile/Library/Preferences/nivora", true},
+        {"/var/mobile/Library/Preferences/deeper/nivora", true},
+        {"/var/mobile/victim", true},
+        {"/var/mobile/media-link/board", false},
+        {"/../../var/mobile/Media/board", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devicePath);
+        auto written = nv::files::writeAtomically(c.devicePath, bytes("written"));
+        auto updated = nv::plist::updateFile(c.devicePath, [](std::optional<nv::plist::Value>& content) {
+            content = nv::plist::Value("updated");
+            return nv::plist::Change::Write;
+        });
+        EXPECT_EQ(written.ok(), !c.refused);
+        EXPECT_EQ(updated.ok(), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(written.error().kind, nv::ErrorKind::Refused);
+            EXPECT_NE(written.error().message.find("leads out of the device folder"), std::string::npos)
+                << written.error().message;
+        }
+    }
+    EXPECT_EQ(nv::files::createFolders("/var/mobile/Library/Preferences/made").error().kind, nv::ErrorKind::Refused);
+    fs::create_symlink(outside, root() / "var/log");
+    nv::syslog::write("not outside");
+    // Outside, nothing was made or changed.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(outside))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"victim"});
+    std::ifstream victim(outside / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "untouched");
+    fs::remove_all(outside);
+    // Reads still follow links (a video linked in from elsewhere plays).
+    EXPECT_TRUE(nv::files::read("/var/mobile/media-link/board"));
 }
 
 TEST_F(FileManagerTest, ListingsAreSortedAndRecursiveListingsGoDepthFirst)
