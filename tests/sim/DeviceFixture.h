@@ -5,7 +5,7 @@
 // another device's processes.
 
 #include "platform/system/DeviceFileSystem.h"
-#include "tests/platform/foundation/RunProcess.h"
+#include "tests/support/RunProcess.h"
 
 #include <sys/types.h>
 

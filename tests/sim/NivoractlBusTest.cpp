@@ -3,7 +3,7 @@
 #include "platform/dispatch/NSRunLoop.h"
 #include "platform/notify/DarwinNotifyCenter.h"
 #include "platform/notify/NotificationBus.h"
-#include "tests/platform/foundation/RunProcess.h"
+#include "tests/support/RunProcess.h"
 #include "tests/platform/notify/DeviceBusFixture.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "platform/foundation/PropertyListSerialization.h"
 #include "platform/system/DeviceFileSystem.h"
 #include "tests/support/DeviceFolder.h"
-#include "tests/platform/foundation/RunProcess.h"
+#include "tests/support/RunProcess.h"
 #include "tests/platform/media/TestClips.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "platform/foundation/PropertyListFile.h"
 #include "platform/foundation/PropertyListSerialization.h"
 #include "tests/support/DeviceFolder.h"
-#include "tests/platform/foundation/RunProcess.h"
+#include "tests/support/RunProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/support/XDisplay.h"
 
-#include "tests/platform/foundation/RunProcess.h"
+#include "tests/support/RunProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -7,7 +7,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "tests/support/DeviceFolder.h"
-#include "tests/platform/foundation/RunProcess.h"
+#include "tests/support/RunProcess.h"
 
 #include "tests/platform/foundation/SamplePropertyList.h"
 

@@ -1,4 +1,4 @@
-#include "tests/platform/foundation/RunProcess.h"
+#include "tests/support/RunProcess.h"
 
 #include <poll.h>
 #include <sys/resource.h>
