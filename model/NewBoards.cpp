@@ -18,8 +18,6 @@ std::string backgroundOfKind(std::string_view kind)
 
 } // namespace
 
-// Literals are emplaced: assigning a short literal to an optional text makes GCC 12
-// at -O3 report a false overlapping-copy (-Wrestrict) warning.
 std::shared_ptr<UIBoardItemModel> newItem(std::string_view kind, double x, double y, double w, double h)
 {
     auto item = std::make_shared<UIBoardItemModel>();
@@ -29,17 +27,17 @@ std::shared_ptr<UIBoardItemModel> newItem(std::string_view kind, double x, doubl
     item->y = nv::text::fromNumber(y);
     item->w = nv::text::fromNumber(w);
     item->h = nv::text::fromNumber(h);
-    item->alpha.emplace("1");
+    item->alpha = "1";
     item->backgroundColorStr = backgroundOfKind(kind);
-    item->cornerRadius.emplace("0");
-    item->borderWidth.emplace("0");
-    item->borderColorStr.emplace("0,0,0,1");
-    item->contentMode.emplace("2");
-    item->text.emplace("点击元素，可在右侧设置相关参数");
-    item->fontSize.emplace("14");
-    item->textColorStr.emplace("53,53,53,1.0");
-    item->textAlignment.emplace("1");
-    item->adjustsFontSizeToFitWidth.emplace("0");
+    item->cornerRadius = "0";
+    item->borderWidth = "0";
+    item->borderColorStr = "0,0,0,1";
+    item->contentMode = "2";
+    item->text = "点击元素，可在右侧设置相关参数";
+    item->fontSize = "14";
+    item->textColorStr = "53,53,53,1.0";
+    item->textAlignment = "1";
+    item->adjustsFontSizeToFitWidth = "0";
     return item;
 }
 
@@ -48,8 +46,8 @@ std::shared_ptr<UIBoardModel> newBoard(std::string name, std::vector<std::shared
     auto board = std::make_shared<UIBoardModel>();
     board->name = std::move(name);
     board->uuid = UIToolManager::getUUID();
-    board->alpha.emplace("1.0");
-    board->backgroundColorStr.emplace("242,242,242,0.0");
+    board->alpha = "1.0";
+    board->backgroundColorStr = "242,242,242,0.0";
     board->items = std::move(items);
     return board;
 }
