@@ -2,13 +2,13 @@
 
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/SystemError.h"
+#include "platform/foundation/Text.h"
 #include "platform/system/DeviceFileSystem.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 
 namespace nv::device {
@@ -19,17 +19,7 @@ namespace {
 // its own that is never "." or ".." and holds no "/".
 std::string folderName(const std::string& identifier)
 {
-    std::string name;
-    for (unsigned char c : identifier) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_') {
-            name.push_back(static_cast<char>(c));
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            name.append(escaped);
-        }
-    }
-    return name;
+    return nv::text::percentEscaped(identifier, "-_");
 }
 
 std::string assetFolder(const PhotoRecord& asset)

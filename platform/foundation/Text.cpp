@@ -225,6 +225,24 @@ std::vector<std::string> split(std::string_view text, char separator)
     }
 }
 
+std::string percentEscaped(std::string_view text, std::string_view alsoPlain, HexCase hexCase)
+{
+    const char* hex = hexCase == HexCase::Upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string escaped;
+    for (unsigned char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || (c != 0 && alsoPlain.find(static_cast<char>(c)) != std::string_view::npos);
+        if (plain) {
+            escaped.push_back(static_cast<char>(c));
+        } else {
+            escaped.push_back('%');
+            escaped.push_back(hex[c >> 4]);
+            escaped.push_back(hex[c & 0xf]);
+        }
+    }
+    return escaped;
+}
+
 std::string_view trim(std::string_view text)
 {
     text = skipLeadingSpace(text);

@@ -58,6 +58,11 @@ std::vector<std::string> split(std::string_view text, char separator);
 // Without ASCII white space and line breaks at both ends.
 std::string_view trim(std::string_view text);
 
+// ASCII letters, digits and the characters of alsoPlain as they are; every other byte
+// as "%XX" in hexadecimal digits of the given case.
+enum class HexCase { Upper, Lower };
+std::string percentEscaped(std::string_view text, std::string_view alsoPlain, HexCase hexCase = HexCase::Upper);
+
 // printf-style formatting into a string ("%.1lf", "%ld", "%s").
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 

@@ -1,43 +1,19 @@
 #include "platform/notify/SdBus.h"
 
 #include "platform/foundation/SystemError.h"
+#include "platform/foundation/Text.h"
 
-#include <cstdio>
 
 namespace nv::notify {
 
 std::string unixSocketAddress(std::string_view path)
 {
-    std::string address = "unix:path=";
-    for (unsigned char c : path) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
-            || c == '_' || c == '/' || c == '.' || c == '*';
-        if (plain) {
-            address.push_back(static_cast<char>(c));
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02x", c);
-            address.append(escaped);
-        }
-    }
-    return address;
+    return "unix:path=" + nv::text::percentEscaped(path, "-_/.*", nv::text::HexCase::Lower);
 }
 
 std::string matchSafeText(std::string_view text)
 {
-    std::string safe;
-    for (unsigned char c : text) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
-            || c == '_' || c == '-';
-        if (plain) {
-            safe.push_back(static_cast<char>(c));
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            safe.append(escaped);
-        }
-    }
-    return safe;
+    return nv::text::percentEscaped(text, "._-");
 }
 
 Error busError(int negativeErrno, std::string_view what)
