@@ -4,6 +4,7 @@
 #include "platform/device/DeviceEnvironment.h"
 #include "platform/system/DeviceFileSystem.h"
 #include "platform/system/SystemLog.h"
+#include "platform/ui/DeviceProfile.h"
 #include "platform/ui/TouchDriver.h"
 #include "sim/control/ControlClient.h"
 #include "sim/device/DeviceBoot.h"
@@ -37,17 +38,32 @@ namespace {
 void boot(const std::vector<std::string>& arguments, const std::string& usage)
 {
     nv::sim::DeviceClock clock = nv::sim::DeviceClock::Real;
-    if (arguments.size() == 2 && arguments[0] == "--clock" && (arguments[1] == "real" || arguments[1] == "virtual"))
-        clock = arguments[1] == "virtual" ? nv::sim::DeviceClock::Virtual : nv::sim::DeviceClock::Real;
-    else if (!arguments.empty())
-        throw CommandError(usage);
+    std::string profile = "iphone";
+    bool clockGiven = false, profileGiven = false;
+    for (size_t i = 0; i < arguments.size(); i += 2) {
+        if (i + 1 == arguments.size())
+            throw CommandError(usage);
+        const std::string& flag = arguments[i];
+        const std::string& value = arguments[i + 1];
+        if (flag == "--clock" && !clockGiven && (value == "real" || value == "virtual")) {
+            clock = value == "virtual" ? nv::sim::DeviceClock::Virtual : nv::sim::DeviceClock::Real;
+            clockGiven = true;
+        } else if (flag == "--profile" && !profileGiven) {
+            if (auto known = nv::device::profileNamed(value); !known)
+                throw CommandError("device boot: " + known.error().message);
+            profile = value;
+            profileGiven = true;
+        } else {
+            throw CommandError(usage);
+        }
+    }
     if (auto running = nv::sim::runningSupervisor())
         throw CommandError("device boot: the device is already running (supervisor pid " + std::to_string(*running) + ")");
-    auto pid = nv::sim::bootDevice(clock);
+    auto pid = nv::sim::bootDevice(clock, profile);
     if (!pid)
         throw std::runtime_error("device boot: " + pid.error().message);
     std::cout << "the device is running: supervisor pid " << *pid << ", "
-              << (clock == nv::sim::DeviceClock::Virtual ? "virtual" : "real") << " clock\n";
+              << (clock == nv::sim::DeviceClock::Virtual ? "virtual" : "real") << " clock, " << profile << "\n";
 }
 
 void stop(const std::vector<std::string>&, const std::string&)
@@ -184,8 +200,10 @@ void drag(const std::vector<std::string>& arguments, const std::string& usage)
 void swipe(const std::vector<std::string>& arguments, const std::string&)
 {
     // Across the middle of the screen, a little more than half its size.
-    const double w = 390;
-    const double h = 844;
+    const auto screen = nv::device::profileNamed(nv::sim::recordedProfile());
+    const CGSize size = screen ? screen->screenSize : nv::device::phoneProfile().screenSize;
+    const double w = size.width;
+    const double h = size.height;
     const std::string& direction = arguments[0];
     std::array<double, 4> line;
     if (direction == "left")
@@ -306,8 +324,9 @@ void log(const std::vector<std::string>& arguments, const std::string& usage)
 }
 
 constexpr Command kCommands[] = {
-    {"boot", "[--clock real|virtual]", kAnyArgumentCount,
-     "lays the device out if it is new, starts it and returns once the shell has launched (real clock by default)", boot},
+    {"boot", "[--clock real|virtual] [--profile iphone|ipad]", kAnyArgumentCount,
+     "lays the device out if it is new, starts it and returns once the shell has launched (real clock and an iPhone "
+     "by default; an iPad has a larger screen and tells apps it is an iPad)", boot},
     {"stop", "", 0, "ends every process of the device and its bus", stop},
     {"status", "", 0, "the device's processes: state, pid, restarts and how each last ended", status},
     {"press", "home|lock", 1, "presses the home button, or the side button (locks and turns the screen off, or wakes it)", press},
