@@ -354,7 +354,7 @@ constexpr Command kCommands[] = {
     {"drag", "X1 Y1 X2 Y2 [SECONDS]", kAnyArgumentCount, "drags a finger from one point to another (0.3 s by default)", drag},
     {"swipe", "left|right|up|down", 1, "swipes across the middle of the screen", swipe},
     {"tap-text", "TEXT", 1, "taps the visible view that shows the text", tapText},
-    {"type", "TEXT", 1, "types the text into the focused field of what is in front", type},
+    {"type", "TEXT", 1, "types the text into the focused field of what is in front (a line break is the return key, a backspace character the delete key)", type},
     {"texts", "", 0, "the texts visible on screen, top to bottom", texts},
     {"views", "[PROCESS]", kAnyArgumentCount, "the view trees of the windows on screen, top first: class, frame, alpha, hidden, text, identifiers", views},
     {"shell", "COMMAND", 1, "runs /bin/sh -c COMMAND as a process of the device (its folder, its PATH and killall)", shell},
