@@ -26,7 +26,9 @@ Result<void> PictureScaler::scale(const AVFrame& picture, VideoFrame& target)
     // Colour comes at half the size shown: below half the picture's own size it would
     // be coarser than the picture's, which the one pass keeps (thumbnails).
     const bool halfOrLarger = 2 * width >= picture.width && 2 * target.height >= picture.height;
-    if (picture.format != AV_PIX_FMT_YUV420P || !roomForGroups || !halfOrLarger)
+    // Unscaled, the one pass is the vector converter already.
+    const bool scaled = width != picture.width || target.height != picture.height;
+    if (picture.format != AV_PIX_FMT_YUV420P || !roomForGroups || !halfOrLarger || !scaled)
         return convert(picture, width, target.height, target);
     // Scaled to the height shown; the spare row of an odd height is converted with
     // the rest and left unused.
