@@ -5,7 +5,6 @@
 // drawing can be spared.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
