@@ -67,7 +67,7 @@ void UILabel::drawLayerContents(cairo_t* cr, const CGRect& bounds) const
     if (m_textShadow && m_textShadow->shadowColor) {
         // Icon names over a playing video are drawn at the display's rate: their
         // blurred shadows are kept for as long as their text and place stay.
-        char layout[160];
+        char layout[256];
         std::snprintf(layout, sizeof layout, "|%.17g|%d|%d|%ld|%.17g|%.17g|%.17g|%.17g", font.pointSize,
                       static_cast<int>(font.weight), static_cast<int>(m_alignment), m_numberOfLines, bounds.origin.x,
                       bounds.origin.y, bounds.size.width, bounds.size.height);
