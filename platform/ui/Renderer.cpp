@@ -6,6 +6,8 @@
 #include "platform/ui/UIWindow.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace nv::render {
 namespace {
@@ -15,11 +17,55 @@ void setColor(cairo_t* cr, const UIColor& c)
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
 }
 
+// Whether the layer paints every point of cr's clip (in its superlayer's space) with
+// opaque colour: a shown, untransformed, fully opaque layer whose square background
+// of opaque colour spans the clip's extents.
+bool coversClip(cairo_t* cr, const CALayer& layer, nv::TimePoint now)
+{
+    if (layer.isHidden() || layer.presentationOpacity(now) < 1 || layer.cornerRadius() > 0
+        || !CGAffineTransformIsIdentity(layer.presentationTransform(now)))
+        return false;
+    const auto background = layer.presentationBackgroundColor(now);
+    if (!background || background->alpha < 1)
+        return false;
+    const CGRect bounds = layer.presentationBounds(now);
+    const CGPoint position = layer.presentationPosition(now);
+    const double left = position.x - bounds.size.width * layer.anchorPoint().x;
+    const double top = position.y - bounds.size.height * layer.anchorPoint().y;
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    return left <= x1 && top <= y1 && left + bounds.size.width >= x2 && top + bounds.size.height >= y2;
+}
+
+// The index of the topmost layer that covers cr's clip, if one does.
+std::optional<size_t> topmostCover(cairo_t* cr, std::span<const CALayer* const> layers, nv::TimePoint now)
+{
+    for (size_t i = layers.size(); i-- > 0;) {
+        if (coversClip(cr, *layers[i], now))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::vector<const CALayer*> layersOf(const std::vector<std::shared_ptr<CALayer>>& layers)
+{
+    std::vector<const CALayer*> plain;
+    plain.reserve(layers.size());
+    for (const auto& layer : layers)
+        plain.push_back(layer.get());
+    return plain;
+}
+
 // Background, clipped contents and sublayers, border: in the layer's coordinates.
+// What a sublayer covers is left out, the layer's own background and contents too.
 void drawBody(cairo_t* cr, const CALayer& layer, const CGRect& bounds, nv::TimePoint now)
 {
+    const std::vector<const CALayer*> sublayers = layersOf(layer.sublayers());
+    const std::optional<size_t> cover = topmostCover(cr, sublayers, now);
+    const bool covered = cover.has_value();
+    const size_t first = cover.value_or(0);
     CGFloat radius = layer.cornerRadius();
-    if (auto background = layer.presentationBackgroundColor(now); background && background->alpha > 0) {
+    if (auto background = layer.presentationBackgroundColor(now); !covered && background && background->alpha > 0) {
         cairo_new_path(cr);
         nv::draw::roundedRectPath(cr, bounds, radius);
         setColor(cr, *background);
@@ -34,9 +80,10 @@ void drawBody(cairo_t* cr, const CALayer& layer, const CGRect& bounds, nv::TimeP
     double x1, y1, x2, y2;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     if (x2 > x1 && y2 > y1) {
-        layer.drawContents(cr, bounds);
-        for (const auto& sublayer : layer.sublayers())
-            drawLayer(cr, *sublayer, now);
+        if (!covered)
+            layer.drawContents(cr, bounds);
+        for (size_t i = first; i < sublayers.size(); ++i)
+            drawLayer(cr, *sublayers[i], now);
     }
     cairo_restore(cr);
     if (layer.borderWidth() > 0 && layer.borderColor() && layer.borderColor()->alpha > 0) {
@@ -90,6 +137,12 @@ void drawLayer(cairo_t* cr, const CALayer& layer, nv::TimePoint now)
     cairo_restore(cr);
 }
 
+void drawLayers(cairo_t* cr, std::span<const CALayer* const> layers, nv::TimePoint now)
+{
+    for (size_t i = topmostCover(cr, layers, now).value_or(0); i < layers.size(); ++i)
+        drawLayer(cr, *layers[i], now);
+}
+
 Surface renderWindow(const UIWindow& window, double scale, nv::TimePoint now)
 {
     const CALayer& root = *window.layer();
@@ -118,8 +171,10 @@ Surface renderScreen(double scale, nv::TimePoint now)
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     cairo_scale(cr, scale, scale);
+    std::vector<const CALayer*> windows;
     for (const auto& window : UIWindow::visibleWindows())
-        drawLayer(cr, *window->layer(), now);
+        windows.push_back(window->layer().get());
+    drawLayers(cr, windows, now);
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
     return surface;

@@ -5,6 +5,8 @@
 // labels, images, shapes and players draw) and its sublayers in order, then its
 // border on top; a translucent layer is drawn as a group and blended at its opacity.
 // Values are the ones on screen at the given time, running animations included.
+// Whatever an upper layer paints over with opaque colour across the whole area being
+// drawn is left out: it could not show.
 
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Result.h"
@@ -12,6 +14,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <span>
 #include <string>
 
 class CALayer;
@@ -26,6 +29,10 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 // Draws the tree of `layer` into cr, whose user space is the layer's superlayer's.
 void drawLayer(cairo_t* cr, const CALayer& layer, nv::TimePoint now);
+
+// Draws sibling layers bottom first, from the topmost one that covers cr's whole clip
+// with opaque colour (the ones beneath it cannot show).
+void drawLayers(cairo_t* cr, std::span<const CALayer* const> layers, nv::TimePoint now);
 
 // The window's tree in the window's own coordinates, `scale` pixels per point, on a
 // transparent background (drawn even when the window is hidden).

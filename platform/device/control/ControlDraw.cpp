@@ -94,8 +94,10 @@ int draw(sd_bus_message* message, void*, sd_bus_error* error)
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_scale(cr, request.scale, request.scale);
+    std::vector<const CALayer*> windowLayers;
     for (const auto& window : windows)
-        render::drawLayer(cr, *window->layer(), now);
+        windowLayers.push_back(window->layer().get());
+    render::drawLayers(cr, windowLayers, now);
     cairo_destroy(cr);
     cairo_surface_flush(target);
     // Read after drawing, which moved each video on to the picture it drew.

@@ -14,6 +14,14 @@ using nv::test::pixelAt;
 
 namespace {
 
+// A layer that counts how often its contents are drawn.
+class CountingLayer : public CALayer {
+    NV_OBJC_CLASS(CountingLayer, CALayer)
+public:
+    void drawContents(cairo_t*, const CGRect&) const override { ++draws; }
+    mutable int draws = 0;
+};
+
 class Renderer : public testing::Test {
 protected:
     void SetUp() override
@@ -146,6 +154,58 @@ TEST_F(Renderer, ImagesAreScaledOnceAndForgottenWithTheImage)
     view->setImage(nv::test::quarteredImage(10, 10));
     render(3);
     EXPECT_EQ(nv::draw::scaledImageCount(), 1u);
+}
+
+TEST_F(Renderer, WhatAnOpaqueLayerCoversEntirelyIsNotDrawnAndTheScreenIsTheSame)
+{
+    struct Cover {
+        const char* what;
+        CGRect frame;
+        UIColor colour;
+        double alpha;
+        CGFloat cornerRadius;
+        bool underneathDrawn;
+    };
+    const UIColor blue = UIColor::blueColor();
+    const Cover covers[] = {
+        {"opaque, the whole window", CGRectMake(0, 0, 100, 100), blue, 1, 0, false},
+        {"opaque, larger than the window", CGRectMake(-10, -10, 130, 120), blue, 1, 0, false},
+        {"a point short of the edge", CGRectMake(0, 0, 100, 99), blue, 1, 0, true},
+        {"translucent colour", CGRectMake(0, 0, 100, 100), UIColor(0, 0, 1, 0.99), 1, 0, true},
+        {"translucent view", CGRectMake(0, 0, 100, 100), blue, 0.99, 0, true},
+        {"rounded corners", CGRectMake(0, 0, 100, 100), blue, 1, 4, true},
+    };
+    for (const Cover& cover : covers) {
+        SCOPED_TRACE(cover.what);
+        SetUp();
+        auto under = objc::make<CountingLayer>();
+        under->setFrame(CGRectMake(20, 20, 40, 40));
+        under->setBackgroundColor(UIColor::redColor());
+        window->layer()->addSublayer(under);
+        auto top = addView(window, cover.frame, cover.colour);
+        top->setAlpha(cover.alpha);
+        top->layer()->setCornerRadius(cover.cornerRadius);
+        auto covered = render();
+        EXPECT_EQ(under->draws > 0, cover.underneathDrawn);
+        // What is left out could not have shown: drawn without the cover's help the
+        // pixels are the same.
+        top->removeFromSuperview();
+        // The same cover inside a clear view: nothing covers at the window's level,
+        // so the layer beneath is drawn.
+        auto holder = addView(window, CGRectMake(0, 0, 100, 100), UIColor::clearColor());
+        top = addView(holder, cover.frame, cover.colour);
+        top->setAlpha(cover.alpha);
+        top->layer()->setCornerRadius(cover.cornerRadius);
+        under->draws = 0;
+        auto reference = render();
+        EXPECT_GT(under->draws, 0);
+        const auto bytes = [](cairo_surface_t* surface) {
+            cairo_surface_flush(surface);
+            return std::string(reinterpret_cast<const char*>(cairo_image_surface_get_data(surface)),
+                               size_t(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface));
+        };
+        EXPECT_TRUE(bytes(covered.get()) == bytes(reference.get()));
+    }
 }
 
 } // namespace
