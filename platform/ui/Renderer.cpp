@@ -17,31 +17,52 @@ void setColor(cairo_t* cr, const UIColor& c)
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
 }
 
-// Whether the layer paints every point of cr's clip (in its superlayer's space) with
-// opaque colour: a shown, untransformed, fully opaque layer whose square background
-// of opaque colour spans the clip's extents.
-bool coversClip(cairo_t* cr, const CALayer& layer, nv::TimePoint now)
+// Whether the layer paints every point of `area` (in its superlayer's space) with
+// opaque colour: shown, untransformed and fully opaque, with a square background of
+// opaque colour spanning the area or a sublayer that covers it.
+bool coversArea(const CALayer& layer, const CGRect& area, nv::TimePoint now)
 {
-    if (layer.isHidden() || layer.presentationOpacity(now) < 1 || layer.cornerRadius() > 0
+    if (layer.isHidden() || layer.presentationOpacity(now) < 1
         || !CGAffineTransformIsIdentity(layer.presentationTransform(now)))
-        return false;
-    const auto background = layer.presentationBackgroundColor(now);
-    if (!background || background->alpha < 1)
         return false;
     const CGRect bounds = layer.presentationBounds(now);
     const CGPoint position = layer.presentationPosition(now);
-    const double left = position.x - bounds.size.width * layer.anchorPoint().x;
-    const double top = position.y - bounds.size.height * layer.anchorPoint().y;
+    const CGRect frame{{position.x - bounds.size.width * layer.anchorPoint().x,
+                        position.y - bounds.size.height * layer.anchorPoint().y},
+                       bounds.size};
+    const bool spans = frame.origin.x <= area.origin.x && frame.origin.y <= area.origin.y
+        && frame.origin.x + frame.size.width >= area.origin.x + area.size.width
+        && frame.origin.y + frame.size.height >= area.origin.y + area.size.height;
+    if (spans && layer.cornerRadius() <= 0) {
+        if (auto background = layer.presentationBackgroundColor(now); background && background->alpha >= 1)
+            return true;
+    }
+    // Rounded or cut-off masking leaves points uncovered whatever the sublayers do.
+    if (layer.masksToBounds() && !(spans && layer.cornerRadius() <= 0))
+        return false;
+    const CGRect inside{{area.origin.x - frame.origin.x + bounds.origin.x, area.origin.y - frame.origin.y + bounds.origin.y},
+                        area.size};
+    for (const auto& sublayer : layer.sublayers()) {
+        if (coversArea(*sublayer, inside, now))
+            return true;
+    }
+    return false;
+}
+
+// The area cr draws into, in its user space.
+CGRect clipArea(cairo_t* cr)
+{
     double x1, y1, x2, y2;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    return left <= x1 && top <= y1 && left + bounds.size.width >= x2 && top + bounds.size.height >= y2;
+    return {{x1, y1}, {x2 - x1, y2 - y1}};
 }
 
 // The index of the topmost layer that covers cr's clip, if one does.
 std::optional<size_t> topmostCover(cairo_t* cr, std::span<const CALayer* const> layers, nv::TimePoint now)
 {
+    const CGRect area = clipArea(cr);
     for (size_t i = layers.size(); i-- > 0;) {
-        if (coversClip(cr, *layers[i], now))
+        if (coversArea(*layers[i], area, now))
             return i;
     }
     return std::nullopt;

@@ -164,16 +164,21 @@ TEST_F(Renderer, WhatAnOpaqueLayerCoversEntirelyIsNotDrawnAndTheScreenIsTheSame)
         UIColor colour;
         double alpha;
         CGFloat cornerRadius;
+        bool insideClearView;
+        CGFloat clearViewCornerRadius; // the clear view masks to its rounded bounds when above 0
         bool underneathDrawn;
     };
     const UIColor blue = UIColor::blueColor();
+    const CGRect all = CGRectMake(0, 0, 100, 100);
     const Cover covers[] = {
-        {"opaque, the whole window", CGRectMake(0, 0, 100, 100), blue, 1, 0, false},
-        {"opaque, larger than the window", CGRectMake(-10, -10, 130, 120), blue, 1, 0, false},
-        {"a point short of the edge", CGRectMake(0, 0, 100, 99), blue, 1, 0, true},
-        {"translucent colour", CGRectMake(0, 0, 100, 100), UIColor(0, 0, 1, 0.99), 1, 0, true},
-        {"translucent view", CGRectMake(0, 0, 100, 100), blue, 0.99, 0, true},
-        {"rounded corners", CGRectMake(0, 0, 100, 100), blue, 1, 4, true},
+        {"opaque, the whole window", all, blue, 1, 0, false, 0, false},
+        {"opaque, larger than the window", CGRectMake(-10, -10, 130, 120), blue, 1, 0, false, 0, false},
+        {"a point short of the edge", CGRectMake(0, 0, 100, 99), blue, 1, 0, false, 0, true},
+        {"translucent colour", all, UIColor(0, 0, 1, 0.99), 1, 0, false, 0, true},
+        {"translucent view", all, blue, 0.99, 0, false, 0, true},
+        {"rounded corners", all, blue, 1, 4, false, 0, true},
+        {"opaque, inside a clear view", all, blue, 1, 0, true, 0, false},
+        {"opaque, inside a clear view with rounded corners", all, blue, 1, 0, true, 4, true},
     };
     for (const Cover& cover : covers) {
         SCOPED_TRACE(cover.what);
@@ -182,23 +187,27 @@ TEST_F(Renderer, WhatAnOpaqueLayerCoversEntirelyIsNotDrawnAndTheScreenIsTheSame)
         under->setFrame(CGRectMake(20, 20, 40, 40));
         under->setBackgroundColor(UIColor::redColor());
         window->layer()->addSublayer(under);
-        auto top = addView(window, cover.frame, cover.colour);
+        std::shared_ptr<UIView> above = window;
+        if (cover.insideClearView) {
+            above = addView(window, all, UIColor::clearColor());
+            above->layer()->setCornerRadius(cover.clearViewCornerRadius);
+            above->layer()->setMasksToBounds(cover.clearViewCornerRadius > 0);
+        }
+        auto top = addView(above, cover.frame, cover.colour);
         top->setAlpha(cover.alpha);
         top->layer()->setCornerRadius(cover.cornerRadius);
         auto covered = render();
         EXPECT_EQ(under->draws > 0, cover.underneathDrawn);
-        // What is left out could not have shown: drawn without the cover's help the
-        // pixels are the same.
-        top->removeFromSuperview();
-        // The same cover inside a clear view: nothing covers at the window's level,
-        // so the layer beneath is drawn.
-        auto holder = addView(window, CGRectMake(0, 0, 100, 100), UIColor::clearColor());
-        top = addView(holder, cover.frame, cover.colour);
-        top->setAlpha(cover.alpha);
-        top->layer()->setCornerRadius(cover.cornerRadius);
-        under->draws = 0;
-        auto reference = render();
-        EXPECT_GT(under->draws, 0);
+
+        // What is left out could not have shown: the window's background, the layer
+        // beneath and the cover drawn one by one give the same pixels.
+        nv::render::Surface reference(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100));
+        cairo_t* cr = cairo_create(reference.get());
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        nv::render::drawLayer(cr, *under, time.now());
+        nv::render::drawLayer(cr, *window->layer()->sublayers().back(), time.now());
+        cairo_destroy(cr);
         const auto bytes = [](cairo_surface_t* surface) {
             cairo_surface_flush(surface);
             return std::string(reinterpret_cast<const char*>(cairo_image_surface_get_data(surface)),
