@@ -1,24 +1,37 @@
 #include "platform/foundation/PropertyListFile.h"
 
+#include "platform/system/DeviceFileSystem.h"
 #include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListSerialization.h"
+#include "platform/foundation/SystemError.h"
+#include "platform/foundation/UniqueFd.h"
+
+#include <fcntl.h>
 
 namespace nv::plist {
 
 Result<Value> readFile(std::string_view devicePath)
 {
-    const Bytes bytes = NV_TRY(files::read(devicePath));
-    auto value = parse(bytes);
+    const auto machinePath = devicefs::resolve(devicePath);
+    const UniqueFd fd(::open(machinePath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
+        return systemError(errno, machinePath.string() + ": cannot open");
+    const files::UnclearedBytes bytes = NV_TRY(files::readAllUncleared(fd.get(), machinePath));
+    auto value = parse(bytes.bytes());
     if (!value)
         return value.error().within(devicePath);
     return value;
 }
 
-Result<void> writeFile(std::string_view devicePath, const Value& value, files::Durability durability)
+Result<void> writeFile(std::string_view devicePath, const Value& value, files::Durability durability,
+    struct stat* written)
 {
-    const std::string xml = toXml(value);
-    return files::writeAtomically(devicePath, {reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()}, durability);
+    return files::writeAtomicallyInPieces(devicePath, [&value](const files::ByteSink& sink) {
+        writeXml(value, [&sink](std::string_view piece) {
+            return sink({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()});
+        });
+    }, durability, written);
 }
 
 Result<void> updateFile(std::string_view devicePath, const std::function<Change(std::optional<Value>& content)>& change,

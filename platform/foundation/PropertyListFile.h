@@ -17,9 +17,10 @@ namespace nv::plist {
 // unreadable (IO, Refused), or empty, truncated or not a property list (Malformed).
 Result<Value> readFile(std::string_view devicePath);
 
-// `durability` as in files::writeAtomically.
+// `durability` and `written` as in files::writeAtomically. The text goes to the file
+// as it is made (writeXml), never whole in memory.
 Result<void> writeFile(std::string_view devicePath, const Value& value,
-    files::Durability durability = files::Durability::Plain);
+    files::Durability durability = files::Durability::Plain, struct stat* written = nullptr);
 
 enum class Change { Write, Keep };
 

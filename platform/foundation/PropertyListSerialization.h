@@ -5,8 +5,10 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Result.h"
 
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace nv::plist {
 
@@ -19,6 +21,12 @@ Result<Value> parse(std::span<const std::uint8_t> bytes);
 // which are written as U+FFFD so that the rest of the file stays readable; two
 // keys that differ only there become one key, the later value kept.
 std::string toXml(const Value& value);
+
+// The same text handed on in pieces, in order, as it is made, so that a large value
+// is written out without its whole text in memory: long runs of plain text (a
+// picture's Base64) come straight from the value, the rest in pieces of a few hundred
+// kilobytes. Writing stops once `emit` returns false.
+void writeXml(const Value& value, const std::function<bool(std::string_view piece)>& emit);
 
 // Largest nesting of arrays and dictionaries that parse() accepts. The parser
 // underneath recurses once per level; real files nest a handful of levels.

@@ -1,10 +1,10 @@
 #include "platform/foundation/PropertyListXmlReader.h"
 
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/ByteScan.h"
 #include "platform/foundation/Text.h"
 
 #include <charconv>
-#include <cstring>
 #include <limits>
 
 namespace nv::plist {
@@ -190,7 +190,8 @@ private:
     }
 
     // Appends character data with line ends made line feeds, as XML readers do: a
-    // carriage return, alone or before a line feed, reads as one line feed.
+    // carriage return, alone or before a line feed, reads as one line feed (the text
+    // of CDATA sections; leafText reads other character data the same way).
     static void appendCharacters(std::string& out, std::string_view text)
     {
         size_t kept = 0;
@@ -228,28 +229,23 @@ private:
         return true;
     }
 
-    // The next '<' or '&' from the current place, or npos. Two memchr passes over the
-    // run of character data: a large text (a picture's Base64) is scanned at memory
-    // speed, where a search for either character would test each byte on its own.
-    size_t nextMarkup() const
-    {
-        const size_t lessThan = m_xml.find('<', m_at);
-        const size_t searched = (lessThan == npos ? m_xml.size() : lessThan) - m_at;
-        const void* ampersand = std::memchr(m_xml.data() + m_at, '&', searched);
-        return ampersand ? static_cast<size_t>(static_cast<const char*>(ampersand) - m_xml.data()) : lessThan;
-    }
-
     // The text content of a leaf element up to its closing tag: character data,
-    // references, CDATA sections and comments.
+    // references, CDATA sections and comments. Runs of plain character data (a
+    // picture's Base64) are found in one pass and copied once.
     bool leafText(std::string_view name, std::string& out)
     {
+        constexpr auto special = [](auto c) { return (c == '<') | (c == '&') | (c == '\r'); };
         while (true) {
-            const size_t stop = nextMarkup();
-            if (stop == npos)
+            const size_t run = bytescan::runBefore(m_xml.substr(m_at), special);
+            out.append(m_xml, m_at, run);
+            m_at += run;
+            if (m_at == m_xml.size())
                 return problem("an unterminated <" + std::string(name) + ">");
-            appendCharacters(out, m_xml.substr(m_at, stop - m_at));
-            m_at = stop;
-            if (m_xml[m_at] == '&') {
+            if (m_xml[m_at] == '\r') {
+                // Alone or before a line feed, it reads as one line feed.
+                out.push_back('\n');
+                m_at += startsWith("\r\n") ? 2 : 1;
+            } else if (m_xml[m_at] == '&') {
                 if (!appendReference(out))
                     return false;
             } else if (startsWith("<![CDATA[")) {
