@@ -1,10 +1,11 @@
 #pragma once
 // Finding the first byte of interest in a long text at memory speed: the XML reader
 // and writer look through megabytes of Base64 for the few bytes that need more than a
-// copy. The bytes are tested sixteen at a time with the compiler's vector extensions
-// (plain SSE2 on x86-64, NEON on ARM), then one by one within the block that holds
-// the first hit.
+// copy. The bytes are tested 64 at a time, sixteen to a vector of the compiler's
+// vector extensions (plain SSE2 on x86-64, NEON on ARM), then sixteen at a time and
+// one by one within the 64 that hold the first hit.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,30 @@ namespace nv::bytescan {
 // Sixteen bytes; comparing one with a byte value gives a mask of sixteen answers.
 using Block = unsigned char __attribute__((vector_size(16)));
 
+// Whether `stops` holds for any of the 16 bytes at `data`.
+template <typename Stops>
+bool anyOf16(const char* data, Stops stops)
+{
+    Block block;
+    std::memcpy(&block, data, 16);
+    const auto hits = stops(block);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hits, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// Whether `stops` holds for any of the 64 bytes at `data`.
+template <typename Stops>
+bool anyOf64(const char* data, Stops stops)
+{
+    Block blocks[4];
+    std::memcpy(blocks, data, 64);
+    const auto hits = (stops(blocks[0]) | stops(blocks[1])) | (stops(blocks[2]) | stops(blocks[3]));
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hits, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
 // The length of the leading run of `text` in which `stops` holds for no byte.
 // `stops` is a generic function of a byte: called with a Block it answers with a
 // mask, called with an unsigned char with a number, nonzero meaning "stop here".
@@ -22,23 +47,18 @@ using Block = unsigned char __attribute__((vector_size(16)));
 template <typename Stops>
 std::size_t runBefore(std::string_view text, Stops stops)
 {
-    const char* const data = text.data();
-    const std::size_t size = text.size();
     std::size_t at = 0;
-    for (; at + 32 <= size; at += 32) {
-        Block first, second;
-        std::memcpy(&first, data + at, 16);
-        std::memcpy(&second, data + at + 16, 16);
-        const auto hits = stops(first) | stops(second);
-        std::uint64_t halves[2];
-        static_assert(sizeof hits == sizeof halves);
-        std::memcpy(halves, &hits, sizeof halves);
-        if ((halves[0] | halves[1]) != 0)
-            break;
-    }
-    while (at < size && !stops(static_cast<unsigned char>(data[at])))
+    while (at + 64 <= text.size() && !anyOf64(text.data() + at, stops))
+        at += 64;
+    while (at + 16 <= text.size() && !anyOf16(text.data() + at, stops))
+        at += 16;
+    while (at < text.size() && !stops(static_cast<unsigned char>(text[at])))
         ++at;
     return at;
 }
+
+// The bytes read as signed: those from 0x80 on become negative.
+inline signed char asSigned(unsigned char byte) { return static_cast<signed char>(byte); }
+inline auto asSigned(Block bytes) { return std::bit_cast<signed char __attribute__((vector_size(16)))>(bytes); }
 
 } // namespace nv::bytescan

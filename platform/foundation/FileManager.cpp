@@ -110,11 +110,15 @@ Result<void> createFolders(std::string_view devicePath)
 
 namespace {
 
+// Pieces small enough to stay in the processor's cache from the read to their reader.
+constexpr size_t kCachedPiece = 128 << 10;
+
 // Reads an open file to its end straight into a buffer, sized from the file's status
 // and one byte more to see the end at once; a file that grows meanwhile is read on in
-// larger steps.
+// larger steps. With `onPiece`, it reads a cacheful at a time and hands each on.
 template <typename Buffer>
-Result<Buffer> readToEnd(int fd, const fs::path& pathForErrors)
+Result<Buffer> readToEnd(int fd, const fs::path& pathForErrors,
+    const std::function<void(std::span<const std::uint8_t>)>& onPiece = {})
 {
     struct stat info;
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
@@ -125,7 +129,8 @@ Result<Buffer> readToEnd(int fd, const fs::path& pathForErrors)
     while (true) {
         if (filled == buffer.size())
             buffer.resize(buffer.size() * 2);
-        ssize_t n = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+        const size_t wanted = onPiece ? std::min(kCachedPiece, buffer.size() - filled) : buffer.size() - filled;
+        ssize_t n = ::read(fd, buffer.data() + filled, wanted);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -134,6 +139,8 @@ Result<Buffer> readToEnd(int fd, const fs::path& pathForErrors)
             buffer.resize(filled);
             return buffer;
         }
+        if (onPiece)
+            onPiece({reinterpret_cast<const std::uint8_t*>(buffer.data()) + filled, static_cast<size_t>(n)});
         filled += static_cast<size_t>(n);
     }
 }
@@ -153,9 +160,10 @@ void UnclearedBytes::resize(std::size_t size)
     m_size = size;
 }
 
-Result<UnclearedBytes> readAllUncleared(int fd, const fs::path& pathForErrors)
+Result<UnclearedBytes> readAllUncleared(int fd, const fs::path& pathForErrors,
+    const std::function<void(std::span<const std::uint8_t>)>& onPiece)
 {
-    return readToEnd<UnclearedBytes>(fd, pathForErrors);
+    return readToEnd<UnclearedBytes>(fd, pathForErrors, onPiece);
 }
 
 Result<Bytes> readMachineFile(const fs::path& path)

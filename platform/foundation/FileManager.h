@@ -91,7 +91,10 @@ private:
 
 // As readAll, without clearing the memory first: a large file read to be parsed is
 // copied once, by the kernel, and nothing else touches its memory before the parser.
-Result<UnclearedBytes> readAllUncleared(int fd, const std::filesystem::path& pathForErrors);
+// `onPiece`, when given, sees the bytes in order a piece at a time, each as soon as
+// it is read, while it is still in the processor's cache.
+Result<UnclearedBytes> readAllUncleared(int fd, const std::filesystem::path& pathForErrors,
+    const std::function<void(std::span<const std::uint8_t> piece)>& onPiece = {});
 
 // The hidden file beside a file, named after it: "." + its name + suffix
 // (".boards.lock" beside "boards"). Lock files and temporary files live there.

@@ -3,7 +3,6 @@
 #include "platform/system/DeviceFileSystem.h"
 #include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileManager.h"
-#include "platform/foundation/PropertyListSerialization.h"
 
 #include <fcntl.h>
 
@@ -92,11 +91,8 @@ void CachedFile::reload()
         return;
     // The identity is taken from the open file, so it belongs to exactly the bytes read
     // even when a writer replaces the path meanwhile.
-    auto bytes = files::readAllUncleared(fd.get(), m_machinePath);
-    if (bytes) {
-        if (auto value = parse(bytes->bytes()))
-            m_value = std::make_shared<Value>(std::move(value).value());
-    }
+    if (auto value = readOpenFile(fd.get(), m_machinePath))
+        m_value = std::make_shared<Value>(std::move(value).value());
     m_identity = identityOf(info);
     m_pinned = std::move(fd);
 }

@@ -4,6 +4,7 @@
 #include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListSerialization.h"
+#include "platform/foundation/PropertyListXmlMarkupLines.h"
 #include "platform/foundation/SystemError.h"
 #include "platform/foundation/UniqueFd.h"
 
@@ -17,11 +18,22 @@ Result<Value> readFile(std::string_view devicePath)
     const UniqueFd fd(::open(machinePath.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd)
         return systemError(errno, machinePath.string() + ": cannot open");
-    const files::UnclearedBytes bytes = NV_TRY(files::readAllUncleared(fd.get(), machinePath));
-    auto value = parse(bytes.bytes());
-    if (!value)
+    auto value = readOpenFile(fd.get(), machinePath);
+    if (!value && value.error().kind == ErrorKind::Malformed)
         return value.error().within(devicePath);
     return value;
+}
+
+Result<Value> readOpenFile(int fd, const std::filesystem::path& pathForErrors)
+{
+    // An XML file's markup lines are noted as it is read, so that parsing need not
+    // read its long texts twice.
+    XmlMarkupLines markup;
+    const files::UnclearedBytes bytes = NV_TRY(files::readAllUncleared(fd, pathForErrors,
+        [&markup](std::span<const std::uint8_t> piece) {
+            markup.note({reinterpret_cast<const char*>(piece.data()), piece.size()});
+        }));
+    return parse(bytes.bytes(), &markup);
 }
 
 Result<void> writeFile(std::string_view devicePath, const Value& value, files::Durability durability,

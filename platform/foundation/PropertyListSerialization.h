@@ -14,7 +14,10 @@ namespace nv::plist {
 
 // Reads XML or binary property-list bytes (told apart by their start). Empty,
 // truncated, malformed or absurdly deep input is an error, never a crash.
-Result<Value> parse(std::span<const std::uint8_t> bytes);
+// `xmlMarkup`, when given, holds the markup lines of XML bytes, noted as they were
+// read (PropertyListXmlMarkupLines.h).
+class XmlMarkupLines;
+Result<Value> parse(std::span<const std::uint8_t> bytes, const XmlMarkupLines* xmlMarkup = nullptr);
 
 // The XML form, as the platform writes property-list files. XML readers read every
 // text in it back unchanged, except characters that XML 1.0 cannot carry at all,

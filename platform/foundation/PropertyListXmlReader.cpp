@@ -1,7 +1,6 @@
 #include "platform/foundation/PropertyListXmlReader.h"
 
 #include "platform/foundation/Base64.h"
-#include "platform/foundation/ByteScan.h"
 #include "platform/foundation/Text.h"
 
 #include <charconv>
@@ -32,7 +31,7 @@ bool isSpace(char c)
 // recursion, bounded by the nesting limit, so hostile input cannot exhaust the stack.
 class XmlReader {
 public:
-    explicit XmlReader(std::string_view xml) : m_xml(xml) {}
+    XmlReader(std::string_view xml, const XmlMarkupLines& markup) : m_xml(xml), m_markup(markup) {}
 
     Result<Value> document()
     {
@@ -231,14 +230,13 @@ private:
 
     // The text content of a leaf element up to its closing tag: character data,
     // references, CDATA sections and comments. Runs of plain character data (a
-    // picture's Base64) are found in one pass and copied once.
+    // picture's Base64) are found through the markup lines and copied once.
     bool leafText(std::string_view name, std::string& out)
     {
-        constexpr auto special = [](auto c) { return (c == '<') | (c == '&') | (c == '\r'); };
         while (true) {
-            const size_t run = bytescan::runBefore(m_xml.substr(m_at), special);
-            out.append(m_xml, m_at, run);
-            m_at += run;
+            const size_t stop = m_markup.next(m_xml, m_at);
+            out.append(m_xml, m_at, stop - m_at);
+            m_at = stop;
             if (m_at == m_xml.size())
                 return problem("an unterminated <" + std::string(name) + ">");
             if (m_xml[m_at] == '\r') {
@@ -426,15 +424,20 @@ private:
     }
 
     std::string_view m_xml;
+    const XmlMarkupLines& m_markup;
     size_t m_at = 0;
     std::string m_problem;
 };
 
 } // namespace
 
-Result<Value> parseXml(std::string_view xml)
+Result<Value> parseXml(std::string_view xml, const XmlMarkupLines* markup)
 {
-    return XmlReader(xml).document();
+    if (markup)
+        return XmlReader(xml, *markup).document();
+    XmlMarkupLines noted;
+    noted.note(xml);
+    return XmlReader(xml, noted).document();
 }
 
 } // namespace nv::plist

@@ -35,7 +35,9 @@ bool xmlCarries(long code)
 // multi-byte UTF-8 sequence, '&', '<' or '>'. Called with one byte or with sixteen
 // (bytescan::runBefore).
 constexpr auto mayNeedEscaping = [](auto byte) {
-    return (byte < 0x20) | (byte >= 0x80) | (byte == '&') | (byte == '<') | (byte == '>');
+    // Read as signed, the bytes from 0x80 on fall below 0x20 too; '<' (0x3C) and
+    // '>' (0x3E) are the bytes that are '>' with bit 1 set.
+    return (bytescan::asSigned(byte) < 0x20) | (byte == '&') | ((byte | 2) == '>');
 };
 
 // Runs of plain text at least this long go to the output as they are, straight from
