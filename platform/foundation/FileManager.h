@@ -90,7 +90,7 @@ private:
 };
 
 // As readAll, without clearing the memory first: a large file read to be parsed is
-// copied once, by the kernel, and nothing else touches its memory before the parser.
+// written into memory once, by the kernel's copy.
 // `onPiece`, when given, sees the bytes in order a piece at a time, each as soon as
 // it is read, while it is still in the processor's cache.
 Result<UnclearedBytes> readAllUncleared(int fd, const std::filesystem::path& pathForErrors,
