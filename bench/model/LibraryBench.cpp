@@ -38,6 +38,10 @@
 //   PlistlibRead     3.4        31         91 to 96     3.0
 // A save costs about 0.22 and a cold read about 0.25 of plistlib's read of the same
 // file; each board adds about 1.3 MB to the file.
+// These pictures' texts have no line breaks. As the panel stores pictures (a CR LF
+// after every 64 characters, so that each line ends in "&#13;" in the file), 30
+// boards took, in one run with the benchmark's picture changed to that form: save
+// 44 to 48, cold read 63, plistlib 312.
 
 #include "bench/model/PictureLibrary.h"
 #include "model/UIToolManager.h"

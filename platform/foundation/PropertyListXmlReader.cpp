@@ -203,6 +203,13 @@ private:
 
     bool appendReference(std::string& out)
     {
+        // Texts with line breaks hold one of these a line (a picture's Base64 as the
+        // panel stores it): taken at once.
+        if (startsWith("&#13;")) {
+            out.push_back('\r');
+            m_at += 5;
+            return true;
+        }
         const size_t end = m_xml.find(';', m_at);
         if (end == npos || end - m_at > 12)
             return problem("an unterminated character reference");
