@@ -11,24 +11,37 @@
 // Every figure is CPU time of this process (or of the interpreter's load), but
 // Write's, which is wall-clock time: a flush waits for the disk, not the processor.
 //
-// Where the time goes, for 30 boards (40 MB): a save starts from the parsed library it
-// already holds and keeps what it wrote (nv::plist::CachedFile::update), so it is the
-// XML text and its write; a cold read is the read of the file, one pass for markup
-// and the copies of the pictures' texts into the parsed list and into the boards; a
-// cached read is the copies into the boards. Most of what remains is memory traffic:
-// fresh pages for each copy cost more than the copy, which is why the process keeps
+// Where the time goes, for 30 boards (40 MB), from perf profiles of the benchmark:
+// - a save starts from the parsed library it already holds and keeps what it wrote
+//   (nv::plist::CachedFile::update). The XML goes to the file as it is made
+//   (plist::writeFile): each picture text is scanned once for bytes to escape and
+//   handed to write() straight from the value. About half is the kernel copying
+//   40 MB into the page cache, a third the scan, the rest the flush to the disk and
+//   the eviction of the replaced file's pages.
+// - a cold read is three copies of the pictures' texts: the kernel's into the read
+//   buffer (read a cacheful at a time, its markup noted while each piece is hot, so
+//   the texts are not scanned again), the parser's into the parsed list, and the
+//   boards' from the list; then the eviction of the previous file's pages, which the
+//   cache held open. The copies run at memory speed, about 6 GB/s on this machine,
+//   and cost some 17 ms of the 21 to 24.
+// - a cached read is the copies into the boards.
+// Fresh pages for each copy cost more than the copy, which is why the process keeps
 // freed memory for reuse as the device's applications do (MemoryPolicy.h); without
 // that, a cold read and a cached read of 30 boards cost 2 to 4 times as much.
 //
-// On the 2-core development machine, shared with other builds (ms of CPU):
+// On the 2-core development machine, shared with other builds (ms of CPU, two runs):
 //                 1 board   10 boards   30 boards   per board
-//   Save             1.5        14          54          2.0
-//   ColdRead         0.44        7.6        28          1.0
-//   CachedRead       0.07        0.97        5.9        0.25
+//   Save             1.4         6.7      20 to 22     0.65
+//   ColdRead         0.44        5.4      21 to 24     0.75
+//   CachedRead       0.07        1.0       3.1 to 5.0  0.1 to 0.15
 //   BareStat         0.0004 (one stat(), whatever the size)
-//   PlistlibRead     3.5       30 to 56    88 to 107    2.6 to 2.9
-// A save costs about half and a cold read about a quarter to a third of plistlib's
-// read of the same file; each board adds about 1.3 MB to the file.
+//   PlistlibRead     3.4        31         91 to 96     3.0
+// A save costs about 0.22 and a cold read about 0.25 of plistlib's read of the same
+// file; each board adds about 1.3 MB to the file.
+// These pictures' texts have no line breaks. As the panel stores pictures (a CR LF
+// after every 64 characters, so that each line ends in "&#13;" in the file), 30
+// boards took, in one run with the benchmark's picture changed to that form: save
+// 44 to 48, cold read 63, plistlib 312.
 
 #include "bench/model/PictureLibrary.h"
 #include "model/UIToolManager.h"

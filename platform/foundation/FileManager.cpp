@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace nv::files {
 namespace {
@@ -69,6 +70,13 @@ Result<void> writeAtomically(std::string_view devicePath, std::span<const std::u
     return writeMachineFileAtomically(NV_TRY(devicefs::resolveForWriting(devicePath)), bytes, durability, written);
 }
 
+Result<void> writeAtomicallyInPieces(std::string_view devicePath, const std::function<void(const ByteSink&)>& produce,
+    Durability durability, struct stat* written)
+{
+    return writeMachineFileAtomicallyInPieces(NV_TRY(devicefs::resolveForWriting(devicePath)), produce, durability,
+                                              written);
+}
+
 Result<std::vector<std::string>> listFolder(std::string_view devicePath)
 {
     const fs::path folder = devicefs::resolve(devicePath);
@@ -100,29 +108,62 @@ Result<void> createFolders(std::string_view devicePath)
     return {};
 }
 
-Result<Bytes> readAll(int fd, const fs::path& pathForErrors)
+namespace {
+
+// Pieces small enough to stay in the processor's cache from the read to their reader.
+constexpr size_t kCachedPiece = 128 << 10;
+
+// Reads an open file to its end straight into a buffer, sized from the file's status
+// and one byte more to see the end at once; a file that grows meanwhile is read on in
+// larger steps. With `onPiece`, it reads a cacheful at a time and hands each on.
+template <typename Buffer>
+Result<Buffer> readToEnd(int fd, const fs::path& pathForErrors,
+    const std::function<void(std::span<const std::uint8_t>)>& onPiece = {})
 {
     struct stat info;
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
         return failure(pathForErrors, "cannot read", EISDIR);
-    // Read straight into the result, sized for the whole file and one byte more to
-    // see the end at once; a file that grows meanwhile is read on in larger steps.
-    Bytes bytes(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536);
+    Buffer buffer;
+    buffer.resize(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536);
     size_t filled = 0;
     while (true) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (filled == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const size_t wanted = onPiece ? std::min(kCachedPiece, buffer.size() - filled) : buffer.size() - filled;
+        ssize_t n = ::read(fd, buffer.data() + filled, wanted);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return failure(pathForErrors, "cannot read", errno);
         if (n == 0) {
-            bytes.resize(filled);
-            return bytes;
+            buffer.resize(filled);
+            return buffer;
         }
+        if (onPiece)
+            onPiece({reinterpret_cast<const std::uint8_t*>(buffer.data()) + filled, static_cast<size_t>(n)});
         filled += static_cast<size_t>(n);
     }
+}
+
+} // namespace
+
+Result<Bytes> readAll(int fd, const fs::path& pathForErrors) { return readToEnd<Bytes>(fd, pathForErrors); }
+
+void UnclearedBytes::resize(std::size_t size)
+{
+    if (size > m_size) {
+        std::unique_ptr<char[]> larger(new char[size]);
+        if (m_size > 0)
+            std::memcpy(larger.get(), m_data.get(), m_size);
+        m_data = std::move(larger);
+    }
+    m_size = size;
+}
+
+Result<UnclearedBytes> readAllUncleared(int fd, const fs::path& pathForErrors,
+    const std::function<void(std::span<const std::uint8_t>)>& onPiece)
+{
+    return readToEnd<UnclearedBytes>(fd, pathForErrors, onPiece);
 }
 
 Result<Bytes> readMachineFile(const fs::path& path)
@@ -143,6 +184,13 @@ fs::path hiddenSibling(const fs::path& file, std::string_view suffix)
 Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes, Durability durability,
     struct stat* writtenFile)
 {
+    return writeMachineFileAtomicallyInPieces(path, [bytes](const ByteSink& sink) { sink(bytes); }, durability,
+                                              writtenFile);
+}
+
+Result<void> writeMachineFileAtomicallyInPieces(const fs::path& path, const std::function<void(const ByteSink&)>& produce,
+    Durability durability, struct stat* writtenFile)
+{
     const FileSystemCalls& calls = fileSystemCalls();
     std::error_code folderError;
     fs::create_directories(path.parent_path(), folderError);
@@ -157,15 +205,19 @@ Result<void> writeMachineFileAtomically(const fs::path& path, std::span<const st
         ::unlink(temporary.c_str());
         return error;
     };
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = calls.write(fd.get(), bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return discard(failure(path, "cannot write", errno));
-        written += static_cast<size_t>(n);
-    }
+    int writeError = 0;
+    produce([&](std::span<const std::uint8_t> piece) {
+        while (writeError == 0 && !piece.empty()) {
+            const ssize_t n = calls.write(fd.get(), piece.data(), piece.size());
+            if (n < 0 && errno != EINTR)
+                writeError = errno;
+            else if (n > 0)
+                piece = piece.subspan(static_cast<size_t>(n));
+        }
+        return writeError == 0;
+    });
+    if (writeError != 0)
+        return discard(failure(path, "cannot write", writeError));
     if (::fchmod(fd.get(), 0644) != 0)
         return discard(failure(path, "cannot set the mode", errno));
     if (writtenFile && ::fstat(fd.get(), writtenFile) != 0)

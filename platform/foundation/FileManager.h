@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +43,15 @@ enum class Durability { Plain, Durable };
 Result<void> writeAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes,
     Durability durability = Durability::Plain, struct stat* written = nullptr);
 
+// Takes the bytes of a file being written, piece by piece, in order; false once a
+// write has failed (the file is then not replaced, and further pieces are ignored).
+using ByteSink = std::function<bool(std::span<const std::uint8_t> piece)>;
+
+// As writeAtomically, with the bytes handed to the sink by `produce` as they are made,
+// so that a large file is written without first being built whole in memory.
+Result<void> writeAtomicallyInPieces(std::string_view devicePath, const std::function<void(const ByteSink&)>& produce,
+    Durability durability = Durability::Plain, struct stat* written = nullptr);
+
 // The names in a folder, sorted by byte value so that every listing of the same
 // folder has the same order. No "." or "..".
 Result<std::vector<std::string>> listFolder(std::string_view devicePath);
@@ -58,8 +69,32 @@ Result<void> createFolders(std::string_view devicePath);
 Result<Bytes> readMachineFile(const std::filesystem::path& path);
 Result<void> writeMachineFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
     Durability durability = Durability::Plain, struct stat* writtenFile = nullptr);
+Result<void> writeMachineFileAtomicallyInPieces(const std::filesystem::path& path,
+    const std::function<void(const ByteSink&)>& produce, Durability durability = Durability::Plain,
+    struct stat* writtenFile = nullptr);
 // Reads an open file from its current position to the end.
 Result<Bytes> readAll(int fd, const std::filesystem::path& pathForErrors);
+
+// Bytes in memory that is not cleared before they are read into it.
+class UnclearedBytes {
+public:
+    char* data() { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+    std::span<const std::uint8_t> bytes() const { return {reinterpret_cast<const std::uint8_t*>(m_data.get()), m_size}; }
+    // Keeps the first min(size, size()) bytes; the rest is whatever the memory held.
+    void resize(std::size_t size);
+
+private:
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+};
+
+// As readAll, without clearing the memory first: a large file read to be parsed is
+// written into memory once, by the kernel's copy.
+// `onPiece`, when given, sees the bytes in order a piece at a time, each as soon as
+// it is read, while it is still in the processor's cache.
+Result<UnclearedBytes> readAllUncleared(int fd, const std::filesystem::path& pathForErrors,
+    const std::function<void(std::span<const std::uint8_t> piece)>& onPiece = {});
 
 // The hidden file beside a file, named after it: "." + its name + suffix
 // (".boards.lock" beside "boards"). Lock files and temporary files live there.

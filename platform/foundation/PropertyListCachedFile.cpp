@@ -3,7 +3,6 @@
 #include "platform/system/DeviceFileSystem.h"
 #include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileManager.h"
-#include "platform/foundation/PropertyListSerialization.h"
 
 #include <fcntl.h>
 
@@ -66,10 +65,8 @@ Result<void> CachedFile::update(const std::function<Change(std::optional<Value>&
     forget();
     if (change(content) == Change::Keep || !content)
         return {};
-    const std::string xml = toXml(*content);
     struct stat written;
-    NV_TRY(files::writeAtomically(m_devicePath, {reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()}, durability,
-                                  &written));
+    NV_TRY(writeFile(m_devicePath, *content, durability, &written));
     adopt(std::move(*content), written);
     return {};
 }
@@ -94,11 +91,8 @@ void CachedFile::reload()
         return;
     // The identity is taken from the open file, so it belongs to exactly the bytes read
     // even when a writer replaces the path meanwhile.
-    auto bytes = files::readAll(fd.get(), m_machinePath);
-    if (bytes) {
-        if (auto value = parse(*bytes))
-            m_value = std::make_shared<Value>(std::move(value).value());
-    }
+    if (auto value = readOpenFile(fd.get(), m_machinePath))
+        m_value = std::make_shared<Value>(std::move(value).value());
     m_identity = identityOf(info);
     m_pinned = std::move(fd);
 }

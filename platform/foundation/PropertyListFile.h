@@ -17,9 +17,14 @@ namespace nv::plist {
 // unreadable (IO, Refused), or empty, truncated or not a property list (Malformed).
 Result<Value> readFile(std::string_view devicePath);
 
-// `durability` as in files::writeAtomically.
+// The value of an open file, read from its current position: IO errors as
+// files::readAll gives them, a parse error (Malformed) as parse() does.
+Result<Value> readOpenFile(int fd, const std::filesystem::path& pathForErrors);
+
+// `durability` and `written` as in files::writeAtomically. The text goes to the file
+// as it is made (writeXml), never whole in memory.
 Result<void> writeFile(std::string_view devicePath, const Value& value,
-    files::Durability durability = files::Durability::Plain);
+    files::Durability durability = files::Durability::Plain, struct stat* written = nullptr);
 
 enum class Change { Write, Keep };
 

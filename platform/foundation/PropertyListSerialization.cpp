@@ -110,7 +110,7 @@ Value fromNode(plist_t node)
 
 } // namespace
 
-Result<Value> parse(std::span<const std::uint8_t> bytes)
+Result<Value> parse(std::span<const std::uint8_t> bytes, const XmlMarkupLines* xmlMarkup)
 {
     if (bytes.empty())
         return Error{ErrorKind::Malformed, "empty property list"};
@@ -119,7 +119,7 @@ Result<Value> parse(std::span<const std::uint8_t> bytes)
         return Error{ErrorKind::Refused, "property list larger than 4 GB"};
     const auto length = static_cast<uint32_t>(bytes.size());
     if (!plist_is_binary(data, length))
-        return parseXml({data, length});
+        return parseXml({data, length}, xmlMarkup);
     if (!binaryNestingWithin(bytes, kMaximumNesting))
         return Error{ErrorKind::Malformed, "malformed or too deeply nested property list"};
     plist_t raw = nullptr;

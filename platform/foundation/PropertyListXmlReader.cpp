@@ -4,7 +4,6 @@
 #include "platform/foundation/Text.h"
 
 #include <charconv>
-#include <cstring>
 #include <limits>
 
 namespace nv::plist {
@@ -32,7 +31,7 @@ bool isSpace(char c)
 // recursion, bounded by the nesting limit, so hostile input cannot exhaust the stack.
 class XmlReader {
 public:
-    explicit XmlReader(std::string_view xml) : m_xml(xml) {}
+    XmlReader(std::string_view xml, const XmlMarkupLines& markup) : m_xml(xml), m_markup(markup) {}
 
     Result<Value> document()
     {
@@ -190,7 +189,8 @@ private:
     }
 
     // Appends character data with line ends made line feeds, as XML readers do: a
-    // carriage return, alone or before a line feed, reads as one line feed.
+    // carriage return, alone or before a line feed, reads as one line feed (the text
+    // of CDATA sections; leafText reads other character data the same way).
     static void appendCharacters(std::string& out, std::string_view text)
     {
         size_t kept = 0;
@@ -203,6 +203,13 @@ private:
 
     bool appendReference(std::string& out)
     {
+        // Texts with line breaks hold one of these a line (a picture's Base64 as the
+        // panel stores it): taken at once.
+        if (startsWith("&#13;")) {
+            out.push_back('\r');
+            m_at += 5;
+            return true;
+        }
         const size_t end = m_xml.find(';', m_at);
         if (end == npos || end - m_at > 12)
             return problem("an unterminated character reference");
@@ -228,28 +235,22 @@ private:
         return true;
     }
 
-    // The next '<' or '&' from the current place, or npos. Two memchr passes over the
-    // run of character data: a large text (a picture's Base64) is scanned at memory
-    // speed, where a search for either character would test each byte on its own.
-    size_t nextMarkup() const
-    {
-        const size_t lessThan = m_xml.find('<', m_at);
-        const size_t searched = (lessThan == npos ? m_xml.size() : lessThan) - m_at;
-        const void* ampersand = std::memchr(m_xml.data() + m_at, '&', searched);
-        return ampersand ? static_cast<size_t>(static_cast<const char*>(ampersand) - m_xml.data()) : lessThan;
-    }
-
     // The text content of a leaf element up to its closing tag: character data,
-    // references, CDATA sections and comments.
+    // references, CDATA sections and comments. Runs of plain character data (a
+    // picture's Base64) are found through the markup lines and copied once.
     bool leafText(std::string_view name, std::string& out)
     {
         while (true) {
-            const size_t stop = nextMarkup();
-            if (stop == npos)
-                return problem("an unterminated <" + std::string(name) + ">");
-            appendCharacters(out, m_xml.substr(m_at, stop - m_at));
+            const size_t stop = m_markup.next(m_xml, m_at);
+            out.append(m_xml, m_at, stop - m_at);
             m_at = stop;
-            if (m_xml[m_at] == '&') {
+            if (m_at == m_xml.size())
+                return problem("an unterminated <" + std::string(name) + ">");
+            if (m_xml[m_at] == '\r') {
+                // Alone or before a line feed, it reads as one line feed.
+                out.push_back('\n');
+                m_at += startsWith("\r\n") ? 2 : 1;
+            } else if (m_xml[m_at] == '&') {
                 if (!appendReference(out))
                     return false;
             } else if (startsWith("<![CDATA[")) {
@@ -430,15 +431,20 @@ private:
     }
 
     std::string_view m_xml;
+    const XmlMarkupLines& m_markup;
     size_t m_at = 0;
     std::string m_problem;
 };
 
 } // namespace
 
-Result<Value> parseXml(std::string_view xml)
+Result<Value> parseXml(std::string_view xml, const XmlMarkupLines* markup)
 {
-    return XmlReader(xml).document();
+    if (markup)
+        return XmlReader(xml, *markup).document();
+    XmlMarkupLines noted;
+    noted.note(xml);
+    return XmlReader(xml, noted).document();
 }
 
 } // namespace nv::plist

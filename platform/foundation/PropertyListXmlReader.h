@@ -4,6 +4,7 @@
 
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/PropertyListSerialization.h"
+#include "platform/foundation/PropertyListXmlMarkupLines.h"
 #include "platform/foundation/Result.h"
 
 #include <string_view>
@@ -13,6 +14,8 @@ namespace nv::plist {
 // The value of an XML property list. Line ends read as XML readers read them (a raw
 // carriage return is a line feed; "&#13;" is a carriage return). Malformed input or
 // nesting deeper than kMaximumNesting is an error.
-Result<Value> parseXml(std::string_view xml);
+// `markup`, when given, is the text's markup lines noted as it was read; without it
+// the text is noted first.
+Result<Value> parseXml(std::string_view xml, const XmlMarkupLines* markup = nullptr);
 
 } // namespace nv::plist

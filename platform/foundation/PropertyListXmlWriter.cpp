@@ -1,12 +1,11 @@
 #include "platform/foundation/PropertyListSerialization.h"
+#include "platform/foundation/ByteScan.h"
 #include "platform/foundation/Text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 namespace nv::plist {
@@ -32,27 +31,35 @@ bool xmlCarries(long code)
     return code == '\t' || code == '\n' || code == '\r' || (code >= 0x20 && code != 0xfffe && code != 0xffff);
 }
 
-// Whether any of eight bytes (read as one word) may need more than a copy: a control
-// character, a byte of a multi-byte UTF-8 sequence, '&', '<' or '>'. Exact for words
-// of plain ASCII, which are the bulk of any text; a word it flags is looked at byte
-// by byte.
-bool mayNeedEscaping(std::uint64_t word)
-{
-    constexpr std::uint64_t ones = 0x0101010101010101, highBits = 0x8080808080808080;
-    const auto hasZeroByte = [](std::uint64_t w) { return (w - ones) & ~w & highBits; };
-    const std::uint64_t belowSpace = (word - 0x20 * ones) & ~word & highBits;
-    return (word & highBits) | belowSpace | hasZeroByte(word ^ ('&' * ones)) | hasZeroByte(word ^ ('<' * ones))
-        | hasZeroByte(word ^ ('>' * ones));
-}
+// Whether a byte may need more than a copy: a control character, a byte of a
+// multi-byte UTF-8 sequence, '&', '<' or '>'. Called with one byte or with sixteen
+// (bytescan::runBefore).
+constexpr auto mayNeedEscaping = [](auto byte) {
+    // Read as signed, the bytes from 0x80 on fall below 0x20 too; '<' (0x3C) and
+    // '>' (0x3E) are the bytes that are '>' with bit 1 set.
+    return (bytescan::asSigned(byte) < 0x20) | (byte == '&') | ((byte | 2) == '>');
+};
+
+// Runs of plain text at least this long go to the output as they are, straight from
+// the value, rather than through the gathering buffer.
+constexpr size_t kDirectRun = 16 * 1024;
+// The gathered text is handed on once it reaches this size.
+constexpr size_t kPieceSize = 256 * 1024;
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Writes the XML text into a gathering buffer that it hands on in pieces, and long
+// runs of plain text straight from the value.
 class XmlWriter {
 public:
-    explicit XmlWriter(std::string& out) : m_out(out) {}
+    explicit XmlWriter(const std::function<bool(std::string_view)>& emit) : m_emit(emit) {}
 
     void write(const Value& value, int depth)
     {
+        if (m_out.size() >= kPieceSize)
+            flush();
+        if (m_stopped)
+            return;
         indent(depth);
         switch (value.type()) {
         case Type::String:
@@ -82,8 +89,29 @@ public:
         }
     }
 
+    void append(std::string_view text) { m_out += text; }
+
+    // Hands on what is gathered; once `emit` has said stop, nothing more.
+    void flush()
+    {
+        if (!m_out.empty() && !m_stopped)
+            m_stopped = !m_emit(m_out);
+        m_out.clear();
+    }
+
 private:
     void indent(int depth) { m_out.append(static_cast<size_t>(depth), '\t'); }
+
+    void plainText(std::string_view text)
+    {
+        if (text.size() < kDirectRun) {
+            m_out += text;
+            return;
+        }
+        flush();
+        if (!m_stopped)
+            m_stopped = !m_emit(text);
+    }
 
     // The text as XML character data: '&', '<' and '>' as references, carriage
     // returns as "&#13;" (a reader turns a raw one into a line feed), and U+FFFD in
@@ -95,21 +123,12 @@ private:
     {
         size_t kept = 0; // text before this is written
         for (size_t at = 0; at < text.size();) {
-            for (std::uint64_t word; at + 8 <= text.size(); at += 8) {
-                std::memcpy(&word, text.data() + at, 8);
-                if (mayNeedEscaping(word))
-                    break;
-            }
+            at += bytescan::runBefore(text.substr(at), mayNeedEscaping);
             if (at == text.size())
                 break;
-            const auto byte = static_cast<unsigned char>(text[at]);
-            if (byte >= 0x20 && byte < 0x80 && byte != '&' && byte != '<' && byte != '>') {
-                ++at;
-                continue;
-            }
             const size_t start = at;
             std::string_view replacement;
-            switch (byte) {
+            switch (text[at]) {
             case '&': replacement = "&amp;"; ++at; break;
             case '<': replacement = "&lt;"; ++at; break;
             case '>': replacement = "&gt;"; ++at; break;
@@ -121,10 +140,11 @@ private:
                     continue;
                 replacement = "\uFFFD";
             }
-            m_out.append(text, kept, start - kept).append(replacement);
+            plainText(text.substr(kept, start - kept));
+            m_out += replacement;
             kept = at;
         }
-        m_out.append(text, kept);
+        plainText(text.substr(kept));
     }
 
     void element(std::string_view name, std::string_view text)
@@ -235,46 +255,31 @@ private:
         m_out += "</dict>\n";
     }
 
-    std::string& m_out;
+    const std::function<bool(std::string_view)>& m_emit;
+    std::string m_out;
+    bool m_stopped = false;
 };
-
-// A rough size of the written form, so that a large library is written without
-// growing the text again and again.
-size_t estimatedSize(const Value& value)
-{
-    switch (value.type()) {
-    case Type::String:
-        return value.string()->size() + 24;
-    case Type::Data:
-        return value.data()->bytes.size() * 4 / 3 + value.data()->bytes.size() / 48 * 10 + 32;
-    case Type::Array: {
-        size_t size = 24;
-        for (const Value& item : *value.array())
-            size += estimatedSize(item) + 4;
-        return size;
-    }
-    case Type::Dictionary: {
-        size_t size = 24;
-        for (const auto& entry : *value.dictionary())
-            size += entry.key.size() + 20 + estimatedSize(entry.value);
-        return size;
-    }
-    default:
-        return 48;
-    }
-}
 
 } // namespace
 
 // Laid out as standard writers lay it out (tabs, Base64 lines of 76 columns less
 // the indentation), so that a file rewritten by other tools keeps its bytes.
+void writeXml(const Value& value, const std::function<bool(std::string_view piece)>& emit)
+{
+    XmlWriter writer(emit);
+    writer.append(kHeader);
+    writer.write(value, 0);
+    writer.append("</plist>\n");
+    writer.flush();
+}
+
 std::string toXml(const Value& value)
 {
     std::string out;
-    out.reserve(kHeader.size() + estimatedSize(value) + 16);
-    out += kHeader;
-    XmlWriter(out).write(value, 0);
-    out += "</plist>\n";
+    writeXml(value, [&out](std::string_view piece) {
+        out += piece;
+        return true;
+    });
     return out;
 }
 

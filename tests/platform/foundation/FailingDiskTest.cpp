@@ -146,6 +146,25 @@ TEST_F(FailingDiskTest, AFailedPropertyListUpdateKeepsTheStoredValue)
     EXPECT_EQ(*names, (std::vector<std::string>{".nivora.lock", "nivora"}));
 }
 
+// A large property list goes to the file in several writes: a fault on a later one
+// keeps the previous file as well, and no write is tried after it.
+TEST_F(FailingDiskTest, AFaultPartWayThroughALargePropertyListKeepsThePreviousFile)
+{
+    using nv::plist::Array;
+    using nv::plist::Value;
+    ASSERT_TRUE(nv::plist::writeFile(kPath, Value(Array{"previous"})));
+    const Value large = Array{std::string(3 << 20, 'a'), "&", std::string(100'000, 'b'), std::string(3 << 20, 'c')};
+    g_counters.failOn = 3;
+    nv::files::fileSystemCalls() = {failingWrite<ENOSPC>, kSystem.fsync, kSystem.rename};
+    auto written = nv::plist::writeFile(kPath, large, Durability::Durable);
+    nv::files::fileSystemCalls() = kSystem;
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().message.find(std::strerror(ENOSPC)), std::string::npos) << written.error().message;
+    EXPECT_EQ(g_counters.writes, 3) << "writes went on after the fault";
+    EXPECT_EQ(nv::plist::readFile(kPath).value(), Value(Array{"previous"}));
+    EXPECT_EQ(*nv::files::listFolder("/var/mobile/Library/Preferences"), std::vector<std::string>{"nivora"});
+}
+
 TEST_F(FailingDiskTest, ADurableWriteFlushesTheFileAndItsFolderAndAPlainOneNeither)
 {
     nv::files::fileSystemCalls() = {countedWrite, countedFsync, kSystem.rename};

@@ -4,14 +4,18 @@
 // fails, it is never skipped.
 
 #include "platform/system/DeviceFileSystem.h"
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListFile.h"
+#include "platform/foundation/PropertyListSerialization.h"
 #include "tests/support/DeviceFolder.h"
 #include "tests/support/RunProcess.h"
 
 #include "tests/platform/foundation/SamplePropertyList.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -31,6 +35,7 @@ protected:
         return result;
     }
     std::string machinePath(std::string_view devicePath) { return nv::devicefs::resolve(devicePath).string(); }
+    static nv::Bytes asBytes(std::string_view text) { return nv::Bytes(text.begin(), text.end()); }
 };
 
 TEST_F(PropertyListInterop, PlistlibReadsOurFilesAndRewritesThemByteForByte)
@@ -87,6 +92,52 @@ TEST_F(PropertyListInterop, PlistlibReadsAwkwardTextAsWeDo)
             ASSERT_NE(value, nullptr) << reader << ": " << c.what;
             EXPECT_EQ(*value, Value(c.read)) << reader << ": " << c.what;
         }
+    }
+}
+
+// Values far larger than the pieces the writer hands to the file: long texts with
+// characters to escape at their ends, around the sizes where the writer changes its
+// way of writing, and in between; a picture's Base64 as the panel stores it (a line
+// break after every 64 characters); large data. plistlib reads back exactly what was
+// written, taken back through its binary form, which holds any text, and, where no
+// carriage return is involved (plistlib writes those as they are), writes the same
+// XML bytes as we do.
+TEST_F(PropertyListInterop, PlistlibReadsLargeValuesAsWritten)
+{
+    std::mt19937 random(11);
+    nv::Bytes picture(1'000'000);
+    for (auto& byte : picture)
+        byte = static_cast<std::uint8_t>(random());
+    std::string longText = nv::base64::encode(picture, nv::base64::LineBreaks::None);
+    for (const size_t at : {size_t(0), size_t(16 * 1024 - 1), size_t(16 * 1024), size_t(256 * 1024 + 1), size_t(700'001)})
+        longText[at] = "&<>"[at % 3];
+    longText.back() = '<';
+    const Dictionary board{{"name", "board"},
+                           {"items", Array{Dictionary{{"imageBase64Str", longText}, {"w", "390"}}, Dictionary{}}}};
+    const Value withoutCarriageReturns = Array{board, board, Data{picture}};
+    const Value withCarriageReturns = Array{
+        board, nv::base64::encode(picture, nv::base64::LineBreaks::Every64Characters), std::string(300'000, '\r')};
+
+    const std::string plainPath = "/var/mobile/Library/Preferences/large";
+    ASSERT_TRUE(writeFile(plainPath, withoutCarriageReturns));
+    EXPECT_TRUE(nv::files::read(plainPath).value() == asBytes(toXml(withoutCarriageReturns)))
+        << "the file holds the same bytes as the whole text";
+    auto redump = python({"redump", machinePath(plainPath), machinePath("/large.redumped")});
+    ASSERT_EQ(redump.exitCode, 0) << redump.errors;
+    EXPECT_TRUE(nv::files::read("/large.redumped").value() == nv::files::read(plainPath).value())
+        << "plistlib writes the same XML bytes for the same values";
+
+    for (const Value* written : {&withoutCarriageReturns, &withCarriageReturns}) {
+        const std::string path = "/var/mobile/Library/Preferences/large-values";
+        ASSERT_TRUE(writeFile(path, *written));
+        auto binary = python({"redump", machinePath(path), machinePath("/large.binary"), "binary"});
+        ASSERT_EQ(binary.exitCode, 0) << binary.errors;
+        auto theirs = readFile("/large.binary");
+        ASSERT_TRUE(theirs) << theirs.error().message;
+        EXPECT_TRUE(*theirs == *written) << "plistlib reads back what was written";
+        auto ours = readFile(path);
+        ASSERT_TRUE(ours) << ours.error().message;
+        EXPECT_TRUE(*ours == *written) << "we read back what was written";
     }
 }
 

@@ -1,10 +1,12 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/PropertyListSerialization.h"
+#include "platform/foundation/PropertyListXmlMarkupLines.h"
 
 #include "tests/platform/foundation/SamplePropertyList.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,6 +18,26 @@ std::span<const std::uint8_t> bytesOf(std::string_view text)
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+
+// The markup lines of a text noted in pieces of any length find the same places as a
+// plain search does, from every starting place: with pieces that end inside a line,
+// at a line's end or a byte after it, and with the whole text at once; with marks on
+// both sides of line and word boundaries and long stretches without any.
+TEST(PropertyList, MarkupLinesFindWhatASearchFinds)
+{
+    std::string text(10'000, 'x');
+    for (const size_t at : {0, 5, 63, 64, 127, 128, 200, 201, 202, 450, 4095, 4096, 9000, 9999})
+        text[at] = "<&\r"[at % 3];
+    for (const size_t pieceLength : {1, 7, 63, 64, 65, 128, 10'000}) {
+        XmlMarkupLines lines;
+        for (size_t at = 0; at < text.size(); at += pieceLength)
+            lines.note(std::string_view(text).substr(at, pieceLength));
+        for (size_t from = 0; from <= text.size(); ++from) {
+            const size_t expected = std::min(text.find_first_of("<&\r", from), text.size());
+            ASSERT_EQ(lines.next(text, from), expected) << "pieces of " << pieceLength << ", from " << from;
+        }
+    }
+}
 
 TEST(PropertyList, XmlRoundTripKeepsTypesValuesAndKeyOrder)
 {
