@@ -290,8 +290,10 @@ private:
         std::string text;
         if (!empty && !leafText(name, text))
             return std::nullopt;
+        // Made in place: from a temporary, GCC 12 at -O3 falsely warns that freeing it
+        // frees memory never allocated.
         if (name == "string")
-            return Value(std::move(text));
+            return std::optional<Value>(std::in_place, std::move(text));
         if (name == "integer")
             return integer(text);
         if (name == "real")
