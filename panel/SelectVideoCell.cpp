@@ -41,5 +41,5 @@ void SelectVideoCell::setDic(const SelectVideoEntry& entry)
     m_imgV->setHidden(custom);
     m_nameLabel->setHidden(!custom);
     m_nameLabel->setText(custom ? entry.fileName : std::string());
-    m_imgV->setImage(custom ? nullptr : entry.videoImage);
+    m_imgV->setImage(custom || !entry.thumbnail ? nullptr : entry.thumbnail->image());
 }

@@ -2,6 +2,7 @@
 // A cell of the video picker's grid: a photo-library video shows its thumbnail, a
 // custom-folder file its name.
 
+#include "panel/VideoThumbnail.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/grids/UICollectionViewCell.h"
@@ -12,10 +13,10 @@
 // One video the picker offers.
 struct SelectVideoEntry {
     enum class Kind { album, custom } type = Kind::album;
-    std::string videoPath;                    // custom: the file URL
-    std::shared_ptr<const UIImage> videoImage; // album: the quarter-size thumbnail
-    std::shared_ptr<objc::Object> asset;      // album: the photo-library asset
-    std::string fileName;                     // custom: the path below the folder
+    std::string videoPath;                     // custom: the file URL
+    std::shared_ptr<VideoThumbnail> thumbnail; // album: decoded when a cell shows it
+    std::shared_ptr<objc::Object> asset;       // album: the photo-library asset
+    std::string fileName;                      // custom: the path below the folder
 };
 
 class SelectVideoCell : public UICollectionViewCell {

@@ -28,14 +28,6 @@ SelectVideoVC* asPicker(objc::Object* self)
     return static_cast<SelectVideoVC*>(self);
 }
 
-// The picture at a quarter of its width and height; the empty image for bytes that
-// are no picture, so the video can still be chosen.
-std::shared_ptr<const UIImage> quarterThumbnail(const nv::Bytes& data)
-{
-    auto thumbnail = UIImage::reducedImageWithData(data, 4);
-    return thumbnail ? thumbnail : UIImage::empty();
-}
-
 } // namespace
 
 void SelectVideoVC::registerMethods(objc::Class* cls)
@@ -108,21 +100,21 @@ void SelectVideoVC::initData()
                 [weak, asset, last](std::optional<nv::Bytes> data, const std::string&, int, const PHInfoDictionary&) {
                     // Answers come on background threads in any order: the list is
                     // only ever changed on the main queue.
-                    dispatch_async(dispatch_get_main_queue(), [weak, asset, last, data = std::move(data)] {
+                    dispatch_async(dispatch_get_main_queue(), [weak, asset, last, data = std::move(data)]() mutable {
                         if (auto self = weak.lock())
-                            asPicker(self.get())->thumbnailArrived(asset, data, last);
+                            asPicker(self.get())->thumbnailArrived(asset, std::move(data), last);
                     });
                 });
         }
     }
 }
 
-void SelectVideoVC::thumbnailArrived(std::shared_ptr<objc::Object> asset, const std::optional<nv::Bytes>& data, bool last)
+void SelectVideoVC::thumbnailArrived(std::shared_ptr<objc::Object> asset, std::optional<nv::Bytes> data, bool last)
 {
     if (data) {
         SelectVideoEntry entry;
         entry.type = SelectVideoEntry::Kind::album;
-        entry.videoImage = quarterThumbnail(*data);
+        entry.thumbnail = std::make_shared<VideoThumbnail>(std::move(*data));
         entry.asset = std::move(asset);
         m_albumEntries.push_back(std::move(entry));
     }
@@ -140,7 +132,6 @@ void SelectVideoVC::getLocalVideoPaths()
         SelectVideoEntry entry;
         entry.type = SelectVideoEntry::Kind::custom;
         entry.videoPath = std::move(video.videoPath);
-        entry.videoImage = UIImage::empty();
         entry.fileName = std::move(video.fileName);
         m_customEntries.push_back(std::move(entry));
     }

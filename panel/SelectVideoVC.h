@@ -40,7 +40,7 @@ public:
 
 private:
     void initSubviews();
-    void thumbnailArrived(std::shared_ptr<objc::Object> asset, const std::optional<nv::Bytes>& data, bool last);
+    void thumbnailArrived(std::shared_ptr<objc::Object> asset, std::optional<nv::Bytes> data, bool last);
     void finishChoice(const std::string& videoUrl);
     void showAlert(const std::string& message);
     bool isOnTop() const;

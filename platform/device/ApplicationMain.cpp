@@ -3,6 +3,7 @@
 #include "platform/device/DataContainers.h"
 #include "platform/device/DeviceEnvironment.h"
 #include "platform/device/ExtensionLoader.h"
+#include "platform/ui/DeviceProfile.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/device/control/ControlServer.h"
 #include "platform/device/control/ProcessClock.h"
@@ -61,6 +62,20 @@ void enterDeviceFolder(const ApplicationDescription& app)
         nv::setHomeDirectory(*container);
 }
 
+// The kind of device the process runs on, as the device says; a phone when it says
+// nothing.
+nv::Result<void> takeDeviceProfile()
+{
+    const char* given = std::getenv(nv::device::kProfileVariable);
+    if (!given || !*given)
+        return {};
+    auto profile = nv::device::profileNamed(given);
+    if (!profile)
+        return profile.error();
+    nv::device::setCurrentProfile(*profile);
+    return {};
+}
+
 std::string joined(const std::vector<std::string>& names)
 {
     std::string text;
@@ -86,6 +101,10 @@ int UIApplicationMain(const ApplicationDescription& app)
     ::prctl(PR_SET_NAME, app.executableName.c_str());
     nv::syslog::setProcessName(app.executableName);
     enterDeviceFolder(app);
+    if (auto profile = takeDeviceProfile(); !profile) {
+        nv::syslog::write(profile.error().message);
+        return 1;
+    }
     stopMainRunLoopOnTermination();
 
     if (app.registerClasses)

@@ -11,5 +11,7 @@ inline constexpr const char* kClockVariable = "NIVORA_CLOCK";
 // On the virtual clock: the device's time, in nanoseconds since it booted, at which the
 // process begins.
 inline constexpr const char* kClockStartVariable = "NIVORA_CLOCK_START";
+// The kind of device: "iphone" (the default) or "ipad" (screen, model, idiom).
+inline constexpr const char* kProfileVariable = "NIVORA_DEVICE_PROFILE";
 
 } // namespace nv::device

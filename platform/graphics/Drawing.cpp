@@ -127,16 +127,19 @@ struct DeviceBox {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
-// The device pixels covering a user-space rectangle, limited to the current clip.
-DeviceBox deviceBox(cairo_t* cr, const CGRect& rect)
+// The device pixels covering a user-space rectangle, limited to the current clip
+// when asked.
+DeviceBox deviceBox(cairo_t* cr, const CGRect& rect, bool clipped = true)
 {
     double x1 = rect.origin.x, y1 = rect.origin.y, x2 = x1 + rect.size.width, y2 = y1 + rect.size.height;
-    double cx1, cy1, cx2, cy2;
-    cairo_clip_extents(cr, &cx1, &cy1, &cx2, &cy2);
-    x1 = std::max(x1, cx1);
-    y1 = std::max(y1, cy1);
-    x2 = std::min(x2, cx2);
-    y2 = std::min(y2, cy2);
+    if (clipped) {
+        double cx1, cy1, cx2, cy2;
+        cairo_clip_extents(cr, &cx1, &cy1, &cx2, &cy2);
+        x1 = std::max(x1, cx1);
+        y1 = std::max(y1, cy1);
+        x2 = std::min(x2, cx2);
+        y2 = std::min(y2, cy2);
+    }
     if (x2 <= x1 || y2 <= y1)
         return {};
     double xs[4] = {x1, x2, x1, x2}, ys[4] = {y1, y1, y2, y2};
@@ -164,6 +167,50 @@ double deviceScale(cairo_t* cr)
     return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
 }
 
+// Where a shadow's mask lies on the device and where the shape lies in it.
+struct ShadowPlace {
+    DeviceBox box;
+    cairo_matrix_t shapeMatrix;
+    double deviceSigma;
+};
+
+ShadowPlace placeShadow(cairo_t* cr, const CGRect& extent, CGSize offset, CGFloat blurRadius, bool clipped)
+{
+    // The shadow of a Gaussian blur "radius" r has a standard deviation of r / 2.
+    double sigma = std::max<CGFloat>(0, blurRadius) / 2;
+    double margin = 3 * sigma + 1;
+    CGRect shadowArea = CGRectOffset(CGRectInset(extent, -margin, -margin), offset.width, offset.height);
+    ShadowPlace place{deviceBox(cr, shadowArea, clipped), {}, sigma * deviceScale(cr)};
+    cairo_get_matrix(cr, &place.shapeMatrix);
+    // The shape drawn moved by the offset, in the mask's pixels.
+    double dx = offset.width, dy = offset.height;
+    cairo_user_to_device_distance(cr, &dx, &dy);
+    place.shapeMatrix.x0 += dx - place.box.x;
+    place.shapeMatrix.y0 += dy - place.box.y;
+    return place;
+}
+
+cairo_surface_t* blurredMask(const ShadowPlace& place, const std::function<void(cairo_t*)>& drawShape)
+{
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, place.box.width, place.box.height);
+    cairo_t* mc = cairo_create(mask);
+    cairo_set_matrix(mc, &place.shapeMatrix);
+    cairo_set_source_rgb(mc, 0, 0, 0);
+    drawShape(mc);
+    cairo_destroy(mc);
+    blurImageSurface(mask, place.deviceSigma);
+    return mask;
+}
+
+void paintMask(cairo_t* cr, cairo_surface_t* mask, const DeviceBox& box, double red, double green, double blue, double alpha)
+{
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgba(cr, red, green, blue, alpha);
+    cairo_mask_surface(cr, mask, box.x, box.y);
+    cairo_restore(cr);
+}
+
 } // namespace
 
 void drawShadow(cairo_t* cr, const CGRect& extent, double red, double green, double blue, double alpha,
@@ -171,33 +218,38 @@ void drawShadow(cairo_t* cr, const CGRect& extent, double red, double green, dou
 {
     if (alpha <= 0)
         return;
-    // The shadow of a Gaussian blur "radius" r has a standard deviation of r / 2.
-    double sigma = std::max<CGFloat>(0, blurRadius) / 2;
-    double margin = 3 * sigma + 1;
-    CGRect shadowArea = CGRectOffset(CGRectInset(extent, -margin, -margin), offset.width, offset.height);
-    DeviceBox box = deviceBox(cr, shadowArea);
-    if (box.empty())
+    const ShadowPlace place = placeShadow(cr, extent, offset, blurRadius, true);
+    if (place.box.empty())
         return;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height);
-    cairo_t* mc = cairo_create(mask);
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    // The shape drawn moved by the offset, in the mask's pixels.
-    double dx = offset.width, dy = offset.height;
-    cairo_user_to_device_distance(cr, &dx, &dy);
-    m.x0 += dx - box.x;
-    m.y0 += dy - box.y;
-    cairo_set_matrix(mc, &m);
-    cairo_set_source_rgb(mc, 0, 0, 0);
-    drawShape(mc);
-    cairo_destroy(mc);
-    blurImageSurface(mask, sigma * deviceScale(cr));
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_rgba(cr, red, green, blue, alpha);
-    cairo_mask_surface(cr, mask, box.x, box.y);
-    cairo_restore(cr);
+    cairo_surface_t* mask = blurredMask(place, drawShape);
+    paintMask(cr, mask, place.box, red, green, blue, alpha);
     cairo_surface_destroy(mask);
+}
+
+void KeptShadow::draw(cairo_t* cr, const CGRect& extent, double red, double green, double blue, double alpha,
+                      CGSize offset, CGFloat blurRadius, std::string_view shape,
+                      const std::function<void(cairo_t*)>& drawShape)
+{
+    if (alpha <= 0)
+        return;
+    // The whole shadow, not only the part inside the clip, so that the mask serves
+    // wherever the shadow is drawn again.
+    const ShadowPlace place = placeShadow(cr, extent, offset, blurRadius, false);
+    if (place.box.empty())
+        return;
+    const cairo_matrix_t& m = place.shapeMatrix;
+    const cairo_matrix_t& kept = m_shapeMatrix;
+    const bool same = m_mask && m_shape == shape && m_deviceSigma == place.deviceSigma
+        && cairo_image_surface_get_width(m_mask.get()) == place.box.width
+        && cairo_image_surface_get_height(m_mask.get()) == place.box.height && m.xx == kept.xx && m.yx == kept.yx
+        && m.xy == kept.xy && m.yy == kept.yy && m.x0 == kept.x0 && m.y0 == kept.y0;
+    if (!same) {
+        m_mask.reset(blurredMask(place, drawShape));
+        m_shape = shape;
+        m_shapeMatrix = place.shapeMatrix;
+        m_deviceSigma = place.deviceSigma;
+    }
+    paintMask(cr, m_mask.get(), place.box, red, green, blue, alpha);
 }
 
 void blurBackdrop(cairo_t* cr, const CGRect& rect, double sigma)

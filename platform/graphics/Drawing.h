@@ -27,6 +27,9 @@ void blurImageSurface(cairo_surface_t* surface, double sigma, BlurEdges edges = 
 } // namespace nv::draw
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace nv::draw {
 
@@ -35,6 +38,26 @@ namespace nv::draw {
 // bounds what drawShape paints.
 void drawShadow(cairo_t* cr, const CGRect& extent, double red, double green, double blue, double alpha,
                 CGSize offset, CGFloat blurRadius, const std::function<void(cairo_t*)>& drawShape);
+
+// A shadow drawn as drawShadow draws it, whose blurred mask is kept for drawing it
+// again: it is made anew only when `shape` (the owner's description of what
+// drawShape paints) or the way the shadow lands on the device's pixels (scale, turn,
+// blur, size, fraction of a pixel) changes. For a shadow that stays while what lies
+// under it moves, such as a label's over a playing video.
+class KeptShadow {
+public:
+    void draw(cairo_t* cr, const CGRect& extent, double red, double green, double blue, double alpha, CGSize offset,
+              CGFloat blurRadius, std::string_view shape, const std::function<void(cairo_t*)>& drawShape);
+
+private:
+    struct MaskFreer {
+        void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    };
+    std::unique_ptr<cairo_surface_t, MaskFreer> m_mask;
+    std::string m_shape;
+    cairo_matrix_t m_shapeMatrix{}; // where the shape lies in the mask
+    double m_deviceSigma = 0;
+};
 
 // Replaces what lies under `rect` (user space) in cr's target with a blur of it
 // (standard deviation in points), as a frosted-glass view shows what is behind it.

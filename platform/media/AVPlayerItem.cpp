@@ -132,6 +132,18 @@ nv::Result<std::shared_ptr<const nv::media::VideoFrame>> AVPlayerItem::frameAt(c
     return frames->frameAt(time, window);
 }
 
+std::optional<uint64_t> AVPlayerItem::pictureAt(const CMTime& time) const
+{
+    std::shared_ptr<nv::media::VideoFrameSource> frames;
+    {
+        std::lock_guard lock(m_lock);
+        frames = m_frames;
+    }
+    if (!frames)
+        return std::nullopt;
+    return frames->pictureAt(time);
+}
+
 uint64_t AVPlayerItem::decodedPictureCount() const
 {
     std::lock_guard lock(m_lock);

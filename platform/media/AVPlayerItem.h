@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     // as far as it covers the window's visible part; an error while the item is not
     // ready or has no video. Any thread.
     nv::Result<std::shared_ptr<const nv::media::VideoFrame>> frameAt(const CMTime& time, const nv::media::PictureWindow& window) const;
+    // Which picture frameAt shows at `time`: a number that changes with the picture,
+    // nullopt when that picture is not decoded yet (or the item has no video).
+    std::optional<uint64_t> pictureAt(const CMTime& time) const;
     // The work drawing has cost so far.
     uint64_t decodedPictureCount() const;
     uint64_t convertedPixelCount() const;

@@ -14,6 +14,16 @@ bool AVPlayerLayer::isReadyForDisplay() const
         && m_player->currentItem()->presentationWidth() > 0;
 }
 
+std::optional<std::uint64_t> AVPlayerLayer::timedContentsStamp() const
+{
+    if (!isReadyForDisplay())
+        return 0;
+    const CMTime time = m_player->currentTime();
+    if (!CMTIME_IS_VALID(time))
+        return 0;
+    return m_player->currentItem()->pictureAt(time);
+}
+
 void AVPlayerLayer::drawContents(cairo_t* cr, const CGRect& bounds) const
 {
     CALayer::drawContents(cr, bounds);

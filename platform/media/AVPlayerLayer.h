@@ -24,6 +24,8 @@ public:
     bool isReadyForDisplay() const;
 
     void drawContents(cairo_t* cr, const CGRect& bounds) const override;
+    // The picture shown at the player's current time, nullopt when it is not yet decoded.
+    std::optional<std::uint64_t> timedContentsStamp() const override;
 
 private:
     std::shared_ptr<AVPlayer> m_player;

@@ -1,9 +1,8 @@
 #include "platform/media/PHImageManager.h"
 
-#include "platform/device/PhotoPosters.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/system/DeviceFileSystem.h"
-#include "platform/media/ffmpeg/StillImage.h"
+#include "platform/media/PhotoVideoPoster.h"
 
 #include <fstream>
 #include <iterator>
@@ -16,22 +15,6 @@ std::optional<nv::Bytes> readFile(const std::filesystem::path& path)
     if (!in)
         return std::nullopt;
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// The video's first picture: the library's poster when it has one for the file as it
-// is, otherwise decoded from the video and kept as the poster for the next request.
-// A poster that cannot be kept (read-only folder, full disk) costs only the time to
-// decode again.
-nv::Result<nv::Bytes> videoPoster(const nv::device::PhotoRecord& video)
-{
-    const auto identity = nv::device::photoFileIdentity(video);
-    if (identity)
-        if (auto kept = nv::device::readPhotoPoster(video, *identity))
-            return std::move(*kept);
-    auto jpeg = nv::media::firstPictureAsJpeg(nv::devicefs::resolve(video.path));
-    if (jpeg && identity)
-        (void)nv::device::keepPhotoPoster(video, *identity, *jpeg);
-    return jpeg;
 }
 
 } // namespace
@@ -84,7 +67,7 @@ PHImageRequestID PHImageManager::requestImageDataForAsset(const std::shared_ptr<
         } else if (asset->record().storage == nv::device::PhotoStorage::CloudOnly) {
             info[PHImageResultIsInCloudKey] = "1";
         } else if (asset->mediaType() == PHAssetMediaTypeVideo) {
-            auto jpeg = videoPoster(asset->record());
+            auto jpeg = nv::media::photoVideoPoster(asset->record());
             if (jpeg) {
                 data = std::move(jpeg).value();
                 uti = "public.jpeg";

@@ -17,6 +17,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,6 +105,12 @@ public:
     // after the background and before the sublayers and the border. The base draws
     // what its view draws.
     virtual void drawContents(cairo_t* cr, const CGRect& bounds) const;
+
+    // Whether drawContents would draw anything new, for contents that change with
+    // time by themselves (a playing video): a number that stays the same for as long
+    // as they draw the same, or nullopt when something new is due. Contents that
+    // change only through the run loop's work (the base) answer 0.
+    virtual std::optional<std::uint64_t> timedContentsStamp() const { return 0; }
 
 protected:
     // The presented value of a scalar key path with the given model value.

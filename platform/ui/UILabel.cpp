@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 UILabel::UILabel()
 {
@@ -64,9 +65,15 @@ void UILabel::drawLayerContents(cairo_t* cr, const CGRect& bounds) const
                               m_numberOfLines);
     };
     if (m_textShadow && m_textShadow->shadowColor) {
+        // Icon names over a playing video are drawn at the display's rate: their
+        // blurred shadows are kept for as long as their text and place stay.
+        char layout[256];
+        std::snprintf(layout, sizeof layout, "|%.17g|%d|%d|%ld|%.17g|%.17g|%.17g|%.17g", font.pointSize,
+                      static_cast<int>(font.weight), static_cast<int>(m_alignment), m_numberOfLines, bounds.origin.x,
+                      bounds.origin.y, bounds.size.width, bounds.size.height);
         const UIColor& c = *m_textShadow->shadowColor;
-        nv::draw::drawShadow(cr, bounds, c.red, c.green, c.blue, c.alpha, m_textShadow->shadowOffset,
-                             m_textShadow->shadowBlurRadius, [&](cairo_t* target) { drawAt(target, {0, 0}); });
+        m_keptTextShadow.draw(cr, bounds, c.red, c.green, c.blue, c.alpha, m_textShadow->shadowOffset,
+                              m_textShadow->shadowBlurRadius, m_text + layout, [&](cairo_t* target) { drawAt(target, {0, 0}); });
     }
     if (m_shadowColor) {
         cairo_set_source_rgba(cr, m_shadowColor->red, m_shadowColor->green, m_shadowColor->blue, m_shadowColor->alpha);

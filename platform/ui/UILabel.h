@@ -5,6 +5,7 @@
 // adjustsFontSizeToFitWidth the font shrinks (not below minimumScaleFactor of its
 // size, when set) until the text fits.
 
+#include "platform/graphics/Drawing.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/ui/UIView.h"
@@ -70,4 +71,5 @@ private:
     std::optional<UIColor> m_shadowColor;
     CGSize m_shadowOffset{0, -1};
     std::optional<NSShadow> m_textShadow;
+    mutable nv::draw::KeptShadow m_keptTextShadow;
 };

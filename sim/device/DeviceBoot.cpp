@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 constexpr int kBootTimeoutMs = 60'000;
 constexpr int kStopTimeoutMs = 20'000;
 
-Result<pid_t> spawnSupervisor(DeviceClock clock, int readyFd)
+Result<pid_t> spawnSupervisor(DeviceClock clock, const std::string& profile, int readyFd)
 {
     const std::string program = (programsFolder() / "nivora-device").string();
     const std::string root = fs::absolute(devicefs::root()).string();
@@ -34,7 +34,8 @@ Result<pid_t> spawnSupervisor(DeviceClock clock, int readyFd)
     const std::string fd = std::to_string(3);
     const std::string programs = programsFolder().string();
     const char* argv[] = {"nivora-device", "--root", root.c_str(), "--programs", programs.c_str(), "--clock",
-                          clock == DeviceClock::Virtual ? "virtual" : "real", "--ready-fd", fd.c_str(), nullptr};
+                          clock == DeviceClock::Virtual ? "virtual" : "real", "--profile", profile.c_str(),
+                          "--ready-fd", fd.c_str(), nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -87,7 +88,7 @@ fs::path programsFolder()
     return NIVORA_DEVICE_PROGRAMS_DIR;
 }
 
-Result<pid_t> bootDevice(DeviceClock clock)
+Result<pid_t> bootDevice(DeviceClock clock, const std::string& profile)
 {
     if (auto running = runningSupervisor())
         return Error{"the device is already running (supervisor pid " + std::to_string(*running) + ")"};
@@ -97,7 +98,7 @@ Result<pid_t> bootDevice(DeviceClock clock)
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return Error{std::string("pipe: ") + std::strerror(errno)};
-    auto pid = spawnSupervisor(clock, pipeFds[1]);
+    auto pid = spawnSupervisor(clock, profile, pipeFds[1]);
     ::close(pipeFds[1]);
     if (!pid) {
         ::close(pipeFds[0]);

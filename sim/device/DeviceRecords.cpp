@@ -43,6 +43,23 @@ void recordProcess(std::string_view name, pid_t pid)
     fs::rename(temporary, path, ec);
 }
 
+void recordProfile(std::string_view name)
+{
+    const fs::path path = devicefs::resolve(kProfileRecordPath);
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    const fs::path temporary = path.string() + ".new";
+    std::ofstream(temporary) << name << "\n";
+    fs::rename(temporary, path, ec);
+}
+
+std::string recordedProfile()
+{
+    std::ifstream in(devicefs::resolve(kProfileRecordPath));
+    std::string name;
+    return std::getline(in, name) && !name.empty() ? name : std::string("iphone");
+}
+
 void forgetProcess(std::string_view name)
 {
     std::error_code ec;

@@ -1,7 +1,7 @@
 #pragma once
 // What a running device records in its folder, under "/var/run/nivora": the
-// supervisor's pid, the pid of each process it started, and the lock that makes one
-// supervisor per folder. A recorded pid is trusted only after checking that the
+// supervisor's pid, the pid of each process it started, the kind of device it is,
+// and the lock that makes one supervisor per folder. A recorded pid is trusted only after checking that the
 // process is still the one recorded (its name, and the device folder as its working
 // directory), since pids are reused.
 
@@ -17,11 +17,17 @@ inline constexpr std::string_view kRunFolder = "/var/run/nivora";
 inline constexpr std::string_view kSupervisorPidPath = "/var/run/nivora/supervisor.pid";
 inline constexpr std::string_view kDeviceLockPath = "/var/run/nivora/device.lock";
 inline constexpr std::string_view kProcessRecordsFolder = "/var/run/nivora/processes";
+inline constexpr std::string_view kProfileRecordPath = "/var/run/nivora/profile";
 // The supervisor's process name.
 inline constexpr std::string_view kSupervisorName = "nivora-device";
 
 void recordProcess(std::string_view name, pid_t pid);
 void forgetProcess(std::string_view name);
+
+// The device profile's name ("iphone", "ipad") the running device was booted with;
+// "iphone" when none is recorded.
+void recordProfile(std::string_view name);
+std::string recordedProfile();
 
 // The recorded process of that name when it is alive and still that process of this
 // device.

@@ -60,11 +60,8 @@ std::vector<nv::sim::StrokePoint> drag(const std::vector<std::string>& words, co
                          number(words[3], "y2"), duration);
 }
 
-std::vector<nv::sim::StrokePoint> swipe(const std::string& direction)
+std::vector<nv::sim::StrokePoint> swipe(const std::string& direction, double w, double h)
 {
-    // Across the middle of the screen, a little more than half its size.
-    const double w = 390;
-    const double h = 844;
     std::array<double, 4> line;
     if (direction == "left")
         line = {w * 0.8, h / 2, w * 0.2, h / 2};

@@ -26,8 +26,9 @@ std::vector<nv::sim::StrokePoint> tap(const std::string& x, const std::string& y
 inline constexpr double kLongestDrag = 60;
 std::vector<nv::sim::StrokePoint> drag(const std::vector<std::string>& words, const std::string& usage);
 
-// A swipe across the middle of the screen: left, right, up or down.
-std::vector<nv::sim::StrokePoint> swipe(const std::string& direction);
+// A swipe across the middle of a screen of that size in points, a little more than
+// half its size: left, right, up or down.
+std::vector<nv::sim::StrokePoint> swipe(const std::string& direction, double width, double height);
 
 // A battery level: a whole percentage from 0 to 100.
 int batteryPercent(const std::string& text);

@@ -4,6 +4,7 @@
 #include "platform/device/DeviceEnvironment.h"
 #include "platform/system/DeviceFileSystem.h"
 #include "platform/system/SystemLog.h"
+#include "platform/ui/DeviceProfile.h"
 #include "platform/ui/TouchDriver.h"
 #include "sim/control/ControlClient.h"
 #include "sim/device/DeviceBoot.h"
@@ -35,17 +36,32 @@ namespace {
 void boot(const std::vector<std::string>& arguments, const std::string& usage)
 {
     nv::sim::DeviceClock clock = nv::sim::DeviceClock::Real;
-    if (arguments.size() == 2 && arguments[0] == "--clock" && (arguments[1] == "real" || arguments[1] == "virtual"))
-        clock = arguments[1] == "virtual" ? nv::sim::DeviceClock::Virtual : nv::sim::DeviceClock::Real;
-    else if (!arguments.empty())
-        throw CommandError(usage);
+    std::string profile = "iphone";
+    bool clockGiven = false, profileGiven = false;
+    for (size_t i = 0; i < arguments.size(); i += 2) {
+        if (i + 1 == arguments.size())
+            throw CommandError(usage);
+        const std::string& flag = arguments[i];
+        const std::string& value = arguments[i + 1];
+        if (flag == "--clock" && !clockGiven && (value == "real" || value == "virtual")) {
+            clock = value == "virtual" ? nv::sim::DeviceClock::Virtual : nv::sim::DeviceClock::Real;
+            clockGiven = true;
+        } else if (flag == "--profile" && !profileGiven) {
+            if (auto known = nv::device::profileNamed(value); !known)
+                throw CommandError("device boot: " + known.error().message);
+            profile = value;
+            profileGiven = true;
+        } else {
+            throw CommandError(usage);
+        }
+    }
     if (auto running = nv::sim::runningSupervisor())
         throw CommandError("device boot: the device is already running (supervisor pid " + std::to_string(*running) + ")");
-    auto pid = nv::sim::bootDevice(clock);
+    auto pid = nv::sim::bootDevice(clock, profile);
     if (!pid)
         throw std::runtime_error("device boot: " + pid.error().message);
     std::cout << "the device is running: supervisor pid " << *pid << ", "
-              << (clock == nv::sim::DeviceClock::Virtual ? "virtual" : "real") << " clock\n";
+              << (clock == nv::sim::DeviceClock::Virtual ? "virtual" : "real") << " clock, " << profile << "\n";
 }
 
 void stop(const std::vector<std::string>&, const std::string&)
@@ -145,7 +161,10 @@ void drag(const std::vector<std::string>& arguments, const std::string& usage)
 
 void swipe(const std::vector<std::string>& arguments, const std::string&)
 {
-    const auto path = arguments::swipe(arguments[0]);
+    // Across the middle of the screen of the profile the device was booted with.
+    const auto screen = nv::device::profileNamed(nv::sim::recordedProfile());
+    const CGSize size = screen ? screen->screenSize : nv::device::phoneProfile().screenSize;
+    const auto path = arguments::swipe(arguments[0], size.width, size.height);
     auto client = connected();
     touched(client, path, "device swipe");
 }
@@ -253,8 +272,9 @@ void log(const std::vector<std::string>& arguments, const std::string& usage)
 }
 
 constexpr Command kCommands[] = {
-    {"boot", "[--clock real|virtual]", kAnyArgumentCount,
-     "lays the device out if it is new, starts it and returns once the shell has launched (real clock by default)", boot},
+    {"boot", "[--clock real|virtual] [--profile iphone|ipad]", kAnyArgumentCount,
+     "lays the device out if it is new, starts it and returns once the shell has launched (real clock and an iPhone "
+     "by default; an iPad has a larger screen and tells apps it is an iPad)", boot},
     {"stop", "", 0, "ends every process of the device and its bus", stop},
     {"status", "", 0, "the device's processes: state, pid, restarts and how each last ended", status},
     {"press", "home|lock", 1, "presses the home button, or the side button (locks and turns the screen off, or wakes it)", press},
@@ -282,7 +302,7 @@ constexpr Command kCommands[] = {
     {"drag", "X1 Y1 X2 Y2 [SECONDS]", kAnyArgumentCount, "drags a finger from one point to another (0.3 s by default, at most 60 s)", drag},
     {"swipe", "left|right|up|down", 1, "swipes across the middle of the screen", swipe},
     {"tap-text", "TEXT", 1, "taps the visible view that shows the text", tapText},
-    {"type", "TEXT", 1, "types the text into the focused field of what is in front", type},
+    {"type", "TEXT", 1, "types the text into the focused field of what is in front (a line break is the return key, a backspace character the delete key)", type},
     {"texts", "", 0, "the texts visible on screen, top to bottom", texts},
     {"views", "[PROCESS]", kAnyArgumentCount, "the view trees of the windows on screen, top first: class, frame, alpha, hidden, text, identifiers", views},
     {"shell", "COMMAND", 1, "runs /bin/sh -c COMMAND as a process of the device (its folder, its PATH and killall)", shell},

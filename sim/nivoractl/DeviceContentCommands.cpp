@@ -2,6 +2,7 @@
 
 #include "platform/device/CNContactStore.h"
 #include "platform/device/PhotoCatalogue.h"
+#include "platform/device/PhotoPosters.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/graphics/ImageCodecs.h"
 #include "platform/media/ffmpeg/StillImage.h"
@@ -32,7 +33,8 @@ constexpr const char* kCameraRollFolder = "/var/mobile/Media/DCIM/100APPLE";
 
 struct MediaFile {
     nv::device::PhotoKind kind;
-    std::string extension; // as the camera roll names it: "JPG", "PNG", "MOV", "MP4"
+    std::string extension;        // as the camera roll names it: "JPG", "PNG", "MOV", "MP4"
+    std::vector<uint8_t> poster;  // a video's first picture, as JPEG
 };
 
 // A picture decodes as JPEG or PNG; a video has a first picture the device decodes.
@@ -53,20 +55,23 @@ MediaFile mediaFileKind(const fs::path& file, const std::string& command)
                                  : nv::imagecodecs::decodeJpeg(*bytes).has_value();
         if (!decodes)
             throw CommandError(command + ": " + file.string() + " is a damaged picture");
-        return {nv::device::PhotoKind::Image, png ? "PNG" : "JPG"};
+        return {nv::device::PhotoKind::Image, png ? "PNG" : "JPG", {}};
     }
-    if (auto picture = nv::media::firstPictureAsJpeg(file); !picture)
+    auto picture = nv::media::firstPictureAsJpeg(file);
+    if (!picture)
         throw CommandError(command + ": " + file.string() + " is neither a picture (JPEG, PNG) nor a video the device plays ("
                            + picture.error().message + ")");
     std::string extension = file.extension().string();
     extension = extension.empty() ? "MOV" : extension.substr(1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return {nv::device::PhotoKind::Video, extension};
+    return {nv::device::PhotoKind::Video, extension, std::move(picture).value()};
 }
 
 // Copies the file into the camera roll under the next free IMG_NNNN name and adds it
-// at the end of the library.
+// at the end of the library. A video on the device gets its poster at once, as a
+// phone's library makes thumbnails at import: the library is then shown without
+// decoding videos. A poster that cannot be kept is made at its first request.
 nv::device::PhotoRecord addToLibrary(const fs::path& file, const MediaFile& media, nv::device::PhotoStorage storage,
                                      const std::string& command)
 {
@@ -91,6 +96,9 @@ nv::device::PhotoRecord addToLibrary(const fs::path& file, const MediaFile& medi
     auto record = nv::device::addToPhotoCatalogue(media.kind, std::string(kCameraRollFolder) + "/" + name, storage);
     if (!record)
         throw WriteError(command + ": " + record.error().message);
+    if (media.kind == nv::device::PhotoKind::Video && storage == nv::device::PhotoStorage::OnDevice)
+        if (auto identity = nv::device::photoFileIdentity(*record))
+            (void)nv::device::keepPhotoPoster(*record, *identity, media.poster);
     return *record;
 }
 

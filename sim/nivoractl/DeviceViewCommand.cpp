@@ -30,7 +30,8 @@ void deviceView(const std::vector<std::string>& arguments, const std::string& us
 std::string deviceViewKeys()
 {
     return "The window of device view: the mouse is a finger (press, drag, release; the wheel scrolls),\n"
-           "typing goes to the focused field, and these keys stand for the phone's buttons and events:\n  "
+           "typing goes to the focused field (Return and Backspace too), and these keys stand for the phone's\n"
+           "buttons and events:\n  "
         + nv::sim::viewerKeyMap(", ") + "\n"
         + "(F2 and F6 switch back on the second press; F3's call comes from " + std::string(nv::sim::kViewerCaller) + ")\n";
 }

@@ -103,7 +103,8 @@ Result<void> Device::start(Child& child)
                          {{device::kDeviceRootVariable, devicefs::root().string()},
                           {"PATH", devicePath()},
                           {device::kClockVariable, m_options.clock == DeviceClock::Virtual ? "virtual" : "real"},
-                          {device::kClockStartVariable, std::to_string(m_time.now())}}};
+                          {device::kClockStartVariable, std::to_string(m_time.now())},
+                          {device::kProfileVariable, m_options.profile}}};
     auto pid = spawnDeviceProcess(request);
     if (!pid)
         return pid.error();
@@ -313,6 +314,7 @@ void Device::finish()
     std::error_code ec;
     fs::remove_all(devicefs::resolve(kProcessRecordsFolder), ec);
     fs::remove(devicefs::resolve(kSupervisorPidPath), ec);
+    fs::remove(devicefs::resolve(kProfileRecordPath), ec);
     fs::remove(devicefs::resolve(kDeviceLockPath), ec);
     nv::syslog::write("the device stopped");
     sd_event_exit(m_event, 0);
@@ -349,6 +351,7 @@ int Device::run()
         tellStarter("error: " + locked.error().message);
         return 1;
     }
+    recordProfile(m_options.profile);
     // The bus daemon starts before the signals are blocked: it must not inherit that.
     if (auto bus = startBus(); !bus) {
         tellStarter("error: " + bus.error().message);

@@ -17,6 +17,7 @@ struct SupervisorOptions {
     std::filesystem::path root;
     std::filesystem::path programs; // where the host programs are
     DeviceClock clock = DeviceClock::Real;
+    std::string profile = "iphone"; // a device profile's name, given to every process
     int readyFd = -1; // gets "ready\n" once the shell has launched, or "error: ...\n"
 };
 

@@ -1,8 +1,9 @@
 // nivora-device: the supervisor of one device folder (Supervisor.h). Started by
 // `nivoractl device boot`, which reads its readiness line on the descriptor given.
 //
-//   nivora-device --root DIR --programs DIR [--clock real|virtual] [--ready-fd N]
+//   nivora-device --root DIR --programs DIR [--clock real|virtual] [--profile iphone|ipad] [--ready-fd N]
 
+#include "platform/ui/DeviceProfile.h"
 #include "sim/supervisor/Supervisor.h"
 
 #include <cstdlib>
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
             options.programs = value;
         } else if (flag == "--clock" && (value == "real" || value == "virtual")) {
             options.clock = value == "virtual" ? nv::sim::DeviceClock::Virtual : nv::sim::DeviceClock::Real;
+        } else if (flag == "--profile" && nv::device::profileNamed(value)) {
+            options.profile = value;
         } else if (flag == "--ready-fd") {
             options.readyFd = std::atoi(value.c_str());
         } else {
@@ -29,7 +32,8 @@ int main(int argc, char** argv)
         }
     }
     if (options.root.empty() || options.programs.empty() || argc % 2 == 0) {
-        std::cerr << "usage: nivora-device --root DIR --programs DIR [--clock real|virtual] [--ready-fd N]\n";
+        std::cerr << "usage: nivora-device --root DIR --programs DIR [--clock real|virtual] [--profile iphone|ipad] "
+                     "[--ready-fd N]\n";
         return 2;
     }
     return nv::sim::runSupervisor(options);

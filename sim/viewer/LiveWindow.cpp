@@ -245,6 +245,10 @@ Result<void> LiveWindow::handle(const SDL_Event& event)
             if (key.key == name)
                 report(performViewerAction(m_device, key.action, m_toggles), key.what);
         }
+        for (const ViewerTypingKey& key : kViewerTypingKeys) {
+            if (key.key == name)
+                report(m_device.type(std::string(key.typed)), "typing");
+        }
         break;
     }
     default:

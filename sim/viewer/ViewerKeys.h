@@ -40,6 +40,14 @@ inline constexpr ViewerKey kViewerKeys[] = {
     {"F6", "charger", ViewerAction::Charger},
 };
 
+// Keys of the phone's keyboard that are not text: typed as the device's control
+// characters for them.
+struct ViewerTypingKey {
+    std::string_view key; // as SDL names the key
+    std::string_view typed;
+};
+inline constexpr ViewerTypingKey kViewerTypingKeys[] = {{"Return", "\n"}, {"Backspace", "\b"}};
+
 // "Home: home button, End: side button, ...", the items joined by `separator`.
 std::string viewerKeyMap(std::string_view separator);
 

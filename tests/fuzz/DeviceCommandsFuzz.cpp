@@ -41,7 +41,7 @@ void run(const std::vector<std::string>& words)
     else if (command == "drag")
         checkPath(arguments::drag(rest, "drag X1 Y1 X2 Y2 [SECONDS]"));
     else if (command == "swipe" && rest.size() == 1)
-        checkPath(arguments::swipe(rest[0]));
+        checkPath(arguments::swipe(rest[0], 390, 844));
     else if (command == "wait" && rest.size() == 1) {
         const double seconds = arguments::seconds(rest[0], "wait");
         if (!(seconds >= 0) || !std::isfinite(seconds))

@@ -531,4 +531,24 @@ TEST_F(PanelDevice, ATemplateMadeInTheEditorShowsOnTheLockScreen)
     EXPECT_EQ(device().nivoractl({"boards", "list"}).output.find("周末"), std::string::npos);
 }
 
+// An iPad: its own device, booted with the iPad's profile (an 820 x 1180 screen).
+TEST(PanelOnAnIpad, TheMasterSwitchIsRefusedWithANotice)
+{
+    TestDevice device;
+    ASSERT_TRUE(device.run({"install", PANEL_BUILD_DIR}));
+    auto boot = device.nivoractl({"device", "boot", "--clock", "virtual", "--profile", "ipad"});
+    ASSERT_EQ(boot.exitCode, 0) << boot.errors;
+    ASSERT_TRUE(device.run({"unlock"}));
+    ASSERT_TRUE(device.run({"open", "com.apple.Preferences"}));
+    ASSERT_TRUE(device.run({"tap-text", "Nivora"}));
+    ASSERT_TRUE(device.run({"wait", "1"}));
+    ASSERT_TRUE(device.run({"tap-text", "我知道了"}));
+    ASSERT_TRUE(device.run({"wait", "1"}));
+    // The switch of "启用", at the right end of the menu's first row.
+    ASSERT_TRUE(device.run({"tap", "785", "230"}));
+    ASSERT_TRUE(device.run({"wait", "1"}));
+    EXPECT_NE(device.texts().find("暂不支持IPad"), std::string::npos) << device.texts();
+    EXPECT_EQ(device.nivoractl({"settings", "get", "NIVORA_CUSTOM_TYPE"}).output, "0\n");
+}
+
 } // namespace

@@ -209,14 +209,52 @@ TEST_F(PanelVideo, ThePickerListsCustomFilesFirstThenTheLibraryBothReversed)
     for (size_t i = 2; i < 4; ++i) {
         const auto& entry = picker->dataArray()[i];
         EXPECT_EQ(entry.type, SelectVideoEntry::Kind::album);
-        ASSERT_TRUE(entry.videoImage);
-        EXPECT_GT(entry.videoImage->width(), 0);
+        ASSERT_TRUE(entry.thumbnail);
+        // The 64 x 64 clip's first picture, shown at a quarter.
+        EXPECT_EQ(entry.thumbnail->image()->width(), 16);
     }
     EXPECT_EQ(picker->collectionView()->numberOfItemsInSection(0), 4);
     EXPECT_EQ(picker->collectionView()->collectionViewLayout()->itemSize().width, (390 - 30) * 0.5);
     // The waiting tip is gone.
     for (const auto& subview : picker->view()->subviews())
         EXPECT_NE(subview->restorationIdentifier(), "MMHUD");
+}
+
+TEST_F(PanelVideo, OnlyTheCellsOnScreenDecodeTheirThumbnails)
+{
+    for (int i = 0; i < 12; ++i)
+        addLibraryVideo("clip" + std::to_string(i) + ".mp4");
+    auto picker = openPicker();
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->dataArray().size(), 12u);
+    auto decoded = [&] {
+        std::vector<bool> flags;
+        for (const auto& entry : picker->dataArray())
+            flags.push_back(entry.thumbnail->isDecoded());
+        return flags;
+    };
+    const auto visible = picker->collectionView()->visibleCells().size();
+    ASSERT_GT(visible, 0u);
+    ASSERT_LT(visible, 12u);
+    std::vector<bool> expected(12, false);
+    std::fill_n(expected.begin(), visible, true);
+    EXPECT_EQ(decoded(), expected);
+    // Scrolling to the end decodes the cells that come into view.
+    auto grid = picker->collectionView();
+    grid->setContentOffset(CGPointMake(0, grid->contentSize().height - grid->bounds().size.height));
+    settle();
+    EXPECT_TRUE(decoded().back());
+    EXPECT_EQ(picker->dataArray().back().thumbnail->pendingBytes(), 0u);
+}
+
+TEST(VideoThumbnail, BytesThatAreNoPictureShowTheEmptyImage)
+{
+    VideoThumbnail thumbnail(nv::Bytes{'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'});
+    EXPECT_FALSE(thumbnail.isDecoded());
+    ASSERT_TRUE(thumbnail.image());
+    EXPECT_TRUE(thumbnail.image()->isEmpty());
+    EXPECT_TRUE(thumbnail.isDecoded());
+    EXPECT_EQ(thumbnail.pendingBytes(), 0u);
 }
 
 TEST_F(PanelVideo, LibraryAnswersInAnyOrderAreAllKept)

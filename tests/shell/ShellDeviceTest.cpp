@@ -232,8 +232,13 @@ TEST_F(ShellDevice, ACallOverTheLockScreenPausesNothingByItself)
     const Colour before = middleOfNextPhase();
     ASSERT_NE(before, Colour::Other);
     run({"call", "incoming", "10086"});
+    // The relay's save lands a moment after the command returns: time moves on in
+    // small steps until it has, half a second in all, into the other colour's phase.
+    double waited = 0;
+    for (; waited < 0.45 && get(MMSettingKey::isCalling) != "1"; waited += 0.05)
+        wait(0.05);
     EXPECT_EQ(get(MMSettingKey::isCalling), "1") << "the relay reached the shell";
-    wait(0.5);
+    wait(0.5 - waited);
     run({"call", "end"});
     EXPECT_NE(colourAt(), before) << "the lock video went on under the call screen";
 }

@@ -136,7 +136,8 @@ TEST(DeviceProcesses, BadInputAndAStoppedDeviceAreOneLineOnStderrAndExitTwo)
     const std::vector<std::vector<std::string>> whileStopped = {
         {"device", "status"}, {"device", "stop"}, {"device", "open", "com.apple.Preferences"},
         {"device", "shell", "true"}, {"device", "frobnicate"}, {"device", "boot", "--clock", "sundial"},
-        {"device", "view"},
+        {"device", "boot", "--profile", "watch"}, {"device", "boot", "--clock", "real", "--clock", "virtual"},
+        {"device", "boot", "--profile"}, {"device", "view"},
     };
     for (const auto& command : whileStopped) {
         auto result = device.nivoractl(command);

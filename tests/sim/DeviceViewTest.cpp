@@ -136,6 +136,10 @@ TEST(DeviceView, TheWindowShowsTheScreenAndTakesTheMouseAndKeyboard)
     ASSERT_TRUE(xdotool({"type", "--delay", "30", "hello"}));
     EXPECT_TRUE(eventually([&] { return device.texts().find("hello\n") != std::string::npos; }))
         << device.texts() << fileText(viewerErrors);
+    // Backspace deletes as the phone's delete key does.
+    ASSERT_TRUE(xdotool({"key", "--delay", "30", "BackSpace", "BackSpace"}));
+    EXPECT_TRUE(eventually([&] { return device.texts().find("hel\n") != std::string::npos; }))
+        << device.texts() << fileText(viewerErrors);
 
     // The Home key is the home button.
     ASSERT_TRUE(xdotool({"key", "Home"}));

@@ -5,10 +5,12 @@
 #include "platform/device/DeviceTextFile.h"
 #include "platform/device/ExtensionLoader.h"
 #include "platform/device/PhotoCatalogue.h"
+#include "platform/device/PhotoPosters.h"
 #include "platform/device/PreferenceBundles.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "platform/foundation/PropertyListSerialization.h"
+#include "platform/graphics/UIImage.h"
 #include "platform/system/DeviceFileSystem.h"
 #include "tests/support/DeviceFolder.h"
 #include "tests/support/RunProcess.h"
@@ -146,7 +148,7 @@ TEST_F(DeviceContent, InstallWithoutAFolderTakesTheBuildNivoractlCameFromButNotI
 TEST_F(DeviceContent, PicturesAndVideosJoinTheLibraryInOrderAndContactsTheAddressBook)
 {
     const fs::path picture = nv::test::clipPath("../platform/graphics/golden/content-modes.png");
-    const fs::path video = nv::test::clipPath("one-second.mp4");
+    const fs::path video = nv::test::clipPath("red-then-blue.mp4");
     auto first = run({"photos", "add", picture.string()});
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     EXPECT_NE(first.output.find("added picture "), std::string::npos) << first.output;
@@ -162,6 +164,18 @@ TEST_F(DeviceContent, PicturesAndVideosJoinTheLibraryInOrderAndContactsTheAddres
     EXPECT_EQ(library[2].path, "/var/mobile/Media/DCIM/100APPLE/IMG_0003.MP4");
     EXPECT_EQ(library[2].storage, nv::device::PhotoStorage::OnDevice);
     EXPECT_EQ(fs::file_size(nv::devicefs::resolve(library[2].path)), fs::file_size(video));
+    // The video on the device has its poster, its first picture, from the moment it was
+    // added: showing the library decodes no video.
+    auto identity = nv::device::photoFileIdentity(library[2]);
+    ASSERT_TRUE(identity.ok());
+    auto posterBytes = nv::device::readPhotoPoster(library[2], *identity);
+    ASSERT_TRUE(posterBytes);
+    auto poster = UIImage::imageWithData(*posterBytes);
+    ASSERT_TRUE(poster);
+    EXPECT_EQ(poster->width(), 64);
+    const std::uint32_t centre = poster->pixelAt(32, 32); // red, within JPEG's error
+    EXPECT_GT((centre >> 16) & 0xff, 200u);
+    EXPECT_LT(centre & 0xff, 60u);
 
     ASSERT_EQ(run({"contacts", "add", "John Appleseed", "+86 (138) 0013-8000"}).exitCode, 0);
     ASSERT_EQ(run({"contacts", "add", "张三", "10086"}).exitCode, 0);
@@ -217,7 +231,7 @@ TEST_F(DeviceContent, HelpListsTheDevicesCommands)
     const auto help = nv::test::runProcess({NIVORACTL_PATH, "device", "--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* usage :
-         {"device boot [--clock real|virtual]", "device install [BUILD_DIR]", "device type TEXT",
+         {"device boot [--clock real|virtual] [--profile iphone|ipad]", "device install [BUILD_DIR]", "device type TEXT",
           "device photos add FILE [--cloud-only]", "device contacts add NAME NUMBER", "device companion-video FILE",
           "device tap X Y", "device run FILE"})
         EXPECT_NE(help.output.find(usage), std::string::npos) << usage << "\n" << help.output;

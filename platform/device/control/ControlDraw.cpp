@@ -8,10 +8,12 @@
 #include "platform/device/control/SharedPixels.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/TimedContents.h"
 #include "platform/ui/UIWindow.h"
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace nv::device::control::handlers {
 namespace {
@@ -26,20 +28,18 @@ struct LayerDrawing {
     render::Surface scratch; // drawn here first, to see whether anything changed
     std::uint64_t generation = 0;
     nv::TimePoint lastChange;
+    render::TimedContents timedWhenDrawn; // read once the last drawing was made
 };
 
 // By pixel file: one per layer of the process the device watches.
 std::map<std::string, LayerDrawing, std::less<>> g_drawings;
 
-bool animating(const CALayer& layer)
+render::TimedContents timedContentsOf(const std::vector<std::shared_ptr<UIWindow>>& windows)
 {
-    if (!layer.animationKeys().empty())
-        return true;
-    for (const auto& sublayer : layer.sublayers()) {
-        if (animating(*sublayer))
-            return true;
-    }
-    return false;
+    std::vector<const CALayer*> roots;
+    for (const auto& window : windows)
+        roots.push_back(window->layer().get());
+    return render::readTimedContents(roots);
 }
 
 } // namespace
@@ -70,18 +70,26 @@ int draw(sd_bus_message* message, void*, sd_bus_error* error)
         if (!shared)
             return sd_bus_error_setf(error, kControlError, "%s", shared.error().message.c_str());
         LayerDrawing drawing{std::move(*shared), render::Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-                             0, now};
+                             0, now, {}};
         found = g_drawings.insert_or_assign(path, std::move(drawing)).first;
     }
     LayerDrawing& drawing = found->second;
-    bool moving = false;
-    for (const auto& window : windows)
-        moving = moving || animating(*window->layer());
-    if (!fresh && !moving && drawing.generation == screenGeneration() && now - drawing.lastChange >= kStillAfter)
-        return sd_bus_reply_method_return(message, "i", static_cast<int>(DrawOutcome::Kept));
+    const render::TimedContents timed = timedContentsOf(windows);
+    if (!fresh && !timed.animating && drawing.generation == screenGeneration()) {
+        if (now - drawing.lastChange >= kStillAfter)
+            return sd_bus_reply_method_return(message, "i", static_cast<int>(DrawOutcome::Kept));
+        // A video between two of its pictures (the display's rate is twice a usual
+        // video's) draws what it drew: nothing to draw, compare or copy.
+        if (timed.sameAs(drawing.timedWhenDrawn))
+            return sd_bus_reply_method_return(message, "i", static_cast<int>(DrawOutcome::Same));
+    }
     drawing.generation = screenGeneration();
 
-    cairo_t* cr = cairo_create(drawing.scratch.get());
+    // A video that moved on to another picture changes the drawing: it is made
+    // straight in the shared pixels, with no drawing aside to compare and copy.
+    const bool movedOn = !fresh && timed.movedOn(drawing.timedWhenDrawn);
+    cairo_surface_t* target = movedOn ? drawing.shared.surface() : drawing.scratch.get();
+    cairo_t* cr = cairo_create(target);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -89,14 +97,19 @@ int draw(sd_bus_message* message, void*, sd_bus_error* error)
     for (const auto& window : windows)
         render::drawLayer(cr, *window->layer(), now);
     cairo_destroy(cr);
-    cairo_surface_flush(drawing.scratch.get());
+    cairo_surface_flush(target);
+    // Read after drawing, which moved each video on to the picture it drew.
+    drawing.timedWhenDrawn = timedContentsOf(windows);
 
-    const unsigned char* drawn = cairo_image_surface_get_data(drawing.scratch.get());
-    const bool changed = fresh || std::memcmp(drawn, drawing.shared.pixels(), drawing.shared.pixelBytes()) != 0;
-    if (changed) {
-        std::memcpy(drawing.shared.pixels(), drawn, drawing.shared.pixelBytes());
-        drawing.lastChange = now;
+    bool changed = true;
+    if (!movedOn) {
+        const unsigned char* drawn = cairo_image_surface_get_data(drawing.scratch.get());
+        changed = fresh || std::memcmp(drawn, drawing.shared.pixels(), drawing.shared.pixelBytes()) != 0;
+        if (changed)
+            std::memcpy(drawing.shared.pixels(), drawn, drawing.shared.pixelBytes());
     }
+    if (changed)
+        drawing.lastChange = now;
     return sd_bus_reply_method_return(message, "i", static_cast<int>(changed ? DrawOutcome::Changed : DrawOutcome::Same));
 }
 

@@ -16,7 +16,8 @@ namespace {
 
 // Rows aligned for the scaler's vector code (av_malloc aligns the start); still a
 // valid Cairo stride, which only has to be a multiple of 4. The row of an odd width
-// (4 bytes past a multiple of 8) so always has room for one more pixel.
+// (4 bytes past a multiple of 8) so always has room for one more pixel; an odd
+// height gets one more row (PictureScaler.h).
 constexpr int kRowAlignment = 64;
 
 Result<void> allocatePixels(VideoFrame& frame, int width, int height)
@@ -24,7 +25,8 @@ Result<void> allocatePixels(VideoFrame& frame, int width, int height)
     frame.width = width;
     frame.height = height;
     frame.stride = (width * 4 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    frame.pixels.reset(static_cast<uint8_t*>(av_malloc(static_cast<size_t>(frame.stride) * height)));
+    const int rows = height + height % 2;
+    frame.pixels.reset(static_cast<uint8_t*>(av_malloc(static_cast<size_t>(frame.stride) * rows)));
     if (!frame.pixels)
         return Error{"out of memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture"};
     return {};
@@ -111,30 +113,9 @@ Result<void> FrameConverter::scaleCut(const AVFrame& picture, const PixelRect& s
     m_cut->crop_right = static_cast<size_t>(picture.width - source.left - source.width);
     m_cut->crop_bottom = static_cast<size_t>(picture.height - source.top - source.height);
     const int cropped = av_frame_apply_cropping(m_cut.get(), AV_FRAME_CROP_UNALIGNED);
-    auto scaled = cropped < 0 ? Error{"cannot cut the picture: " + errorText(cropped)} : scale(*m_cut, target);
+    auto scaled = cropped < 0 ? Error{"cannot cut the picture: " + errorText(cropped)} : m_scaler.scale(*m_cut, target);
     av_frame_unref(m_cut.get());
     return scaled;
-}
-
-Result<void> FrameConverter::scale(const AVFrame& picture, VideoFrame& target)
-{
-    // AV_PIX_FMT_RGB32 is 32-bit ARGB in native byte order, which is Cairo's ARGB32.
-    // Video has no transparency, so the opaque pixels are already premultiplied.
-    // The scaler's vector code only serves even output widths: an odd width runs
-    // about five times slower. It is scaled one column wider into the row padding
-    // (an odd width never fills its aligned row), and that column is left unused.
-    const int scaledWidth = target.width + target.width % 2;
-    m_scaler.reset(sws_getCachedContext(m_scaler.release(), picture.width, picture.height,
-        static_cast<AVPixelFormat>(picture.format), scaledWidth, target.height, AV_PIX_FMT_RGB32,
-        SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!m_scaler)
-        return Error{"no conversion from pixel format " + std::to_string(picture.format) + " to 32-bit RGB"};
-    uint8_t* destination[4] = {target.pixels.get(), nullptr, nullptr, nullptr};
-    int destinationStride[4] = {target.stride, 0, 0, 0};
-    const int rows = sws_scale(m_scaler.get(), picture.data, picture.linesize, 0, picture.height, destination, destinationStride);
-    if (rows != target.height)
-        return Error{"picture conversion failed"};
-    return {};
 }
 
 } // namespace nv::media

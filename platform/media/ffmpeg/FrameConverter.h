@@ -1,10 +1,11 @@
 #pragma once
 // Cuts out the part of a decoded picture that shows, scales it and converts it to the
-// renderer's pixel format in one pass, then turns it upright when its video is stored
-// turned.
+// renderer's pixel format (PictureScaler.h), then turns it upright when its video is
+// stored turned.
 
 #include "platform/foundation/Result.h"
 #include "platform/media/ffmpeg/FFmpegPointers.h"
+#include "platform/media/ffmpeg/PictureScaler.h"
 #include "platform/media/ffmpeg/PictureWindow.h"
 #include "platform/media/ffmpeg/VideoFrame.h"
 
@@ -23,10 +24,9 @@ public:
 private:
     Result<std::shared_ptr<VideoFrame>> frameToFill(int width, int height);
     Result<void> scaleCut(const AVFrame& picture, const PixelRect& source, VideoFrame& target);
-    Result<void> scale(const AVFrame& picture, VideoFrame& target);
 
     FramePtr m_cut;        // the visible part of the picture, sharing its pixels
-    ScalerPtr m_scaler;    // reused while sizes and formats stay the same
+    PictureScaler m_scaler;
     VideoFrame m_unturned; // a turned video's scaled part before it is turned
     std::shared_ptr<VideoFrame> m_last; // the frame handed out last
 };

@@ -39,6 +39,19 @@ FrameSourceCounters VideoFrameSource::counters() const
     return m_counters;
 }
 
+std::optional<uint64_t> VideoFrameSource::pictureAt(const CMTime& time) const
+{
+    std::lock_guard lock(m_lock);
+    if (!showsCurrentAt(m_decoder->ticksOf(time)))
+        return std::nullopt;
+    return m_pictureSerial;
+}
+
+bool VideoFrameSource::showsCurrentAt(int64_t ticks) const
+{
+    return ticks >= m_currentTicks && (!m_hasNext || ticks < m_nextTicks);
+}
+
 Result<std::shared_ptr<const VideoFrame>> VideoFrameSource::frameAt(const CMTime& time, const PictureWindow& window)
 {
     std::lock_guard lock(m_lock);
@@ -63,8 +76,7 @@ Result<std::shared_ptr<const VideoFrame>> VideoFrameSource::frameAt(const CMTime
 
 Result<void> VideoFrameSource::showPictureAt(int64_t ticks)
 {
-    const bool onCurrent = ticks >= m_currentTicks && (!m_hasNext || ticks < m_nextTicks);
-    if (onCurrent)
+    if (showsCurrentAt(ticks))
         return {};
     const int64_t seekAhead = m_decoder->ticksOf(CMTimeMake(kSeekAheadMilliseconds, 1000));
     if (ticks < m_currentTicks || (m_hasNext && ticks - m_nextTicks > seekAhead)) {

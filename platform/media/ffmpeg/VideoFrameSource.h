@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace nv::media {
 
@@ -35,11 +36,17 @@ public:
     // thread.
     Result<std::shared_ptr<const VideoFrame>> frameAt(const CMTime& time, const PictureWindow& window);
 
+    // The serial number of the picture frameAt would show at `time` when that is the
+    // picture it holds now; nullopt when frameAt would move on to another. Neither
+    // decodes nor converts. Safe from any thread.
+    std::optional<uint64_t> pictureAt(const CMTime& time) const;
+
     FrameSourceCounters counters() const;
 
 private:
     explicit VideoFrameSource(std::unique_ptr<VideoDecoder> decoder);
 
+    bool showsCurrentAt(int64_t ticks) const;
     Result<void> showPictureAt(int64_t ticks);
     Result<void> restartAt(int64_t ticks);
     Result<void> decodeInto(FramePtr& frame, int64_t& ticks, bool& decoded);

@@ -30,7 +30,7 @@ bool isVisible()
 Result<void> typeText(std::string_view text)
 {
     // One key press per character; a line break is the return key, after which the
-    // focus may have moved.
+    // focus may have moved, and a backspace character the delete key.
     size_t at = 0;
     while (at < text.size()) {
         size_t length = 1;
@@ -39,7 +39,10 @@ Result<void> typeText(std::string_view text)
         auto responder = keyInput();
         if (!responder)
             return keyboardDown();
-        objc::send(responder, sel::insertText, std::string(text.substr(at, length)));
+        if (text[at] == '\b')
+            objc::send(responder, sel::deleteBackward);
+        else
+            objc::send(responder, sel::insertText, std::string(text.substr(at, length)));
         at += length;
     }
     return {};

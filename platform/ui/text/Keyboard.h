@@ -21,7 +21,7 @@ namespace nv::ui::keyboard {
 bool isVisible();
 
 // Types the text into the first responder one character at a time ("\n" is the
-// return key); an error when the keyboard is down.
+// return key, "\b" the delete key); an error when the keyboard is down.
 Result<void> typeText(std::string_view text);
 // Deletes the last character before the insertion point, `count` times.
 Result<void> deleteBackward(int count = 1);

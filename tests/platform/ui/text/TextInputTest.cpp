@@ -67,7 +67,7 @@ TEST_F(TextInput, TypingGoesIntoTheFocusedFieldAndFocusMovesOnTap)
 
     ASSERT_TRUE(driver.tapView(*number).ok());
     EXPECT_FALSE(name->isFirstResponder());
-    ASSERT_TRUE(nv::ui::keyboard::typeText("138").ok());
+    ASSERT_TRUE(nv::ui::keyboard::typeText("1x\b38").ok()); // "\b": the delete key
     EXPECT_EQ(number->text(), "138");
     EXPECT_EQ(name->text(), "视");
     EXPECT_EQ(events, (std::vector<std::string>{"begin", "视", "视频", "视频a", "视频ab", "视频a", "视频", "视", "end"}));
