@@ -1,12 +1,11 @@
 #include "extras/ChargingDecision.h"
 
+#include "extras/BatteryInformation.h"
 #include "extras/ExtrasSelectors.h"
 #include "extras/ExtrasSwitches.h"
 #include "extras/MMBatteryManager.h"
 #include "model/MMNotificationCenter.h"
-#include "platform/device/Battery.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/foundation/Text.h"
 #include "platform/ui/UIDevice.h"
 
 namespace nivora::extras {
@@ -14,19 +13,6 @@ namespace {
 
 constexpr double kShownSeconds = 3.0;
 constexpr std::string_view kWirelessMark = "baseline";
-
-std::int64_t integerOf(const nv::plist::Value* value)
-{
-    if (!value)
-        return 0;
-    if (const auto* integer = value->integer())
-        return *integer;
-    if (const auto* real = value->real())
-        return static_cast<std::int64_t>(*real);
-    if (const auto* text = value->string())
-        return nv::text::toInteger(*text);
-    return 0;
-}
 
 } // namespace
 
@@ -39,17 +25,11 @@ BatteryState& batteryState()
 void batteryUpdated(const nv::plist::Dictionary& information)
 {
     BatteryState& state = batteryState();
-    state.current = 0;
-    state.capacity = 0;
-    if (const auto* details = information.find(nv::device::kBatteryAdapterDetailsKey); details && details->dictionary()) {
-        const nv::plist::Dictionary& adapter = *details->dictionary();
-        if (const auto* current = adapter.find(nv::device::kAdapterCurrentKey))
-            state.current = integerOf(current);
-        if (const auto* description = adapter.find(nv::device::kAdapterDescriptionKey); description && description->string())
-            state.adapterDescription = *description->string();
-    }
-    if (const auto* capacity = information.find(nv::device::kBatteryCurrentCapacityKey))
-        state.capacity = integerOf(capacity);
+    const BatteryInformation read = readBatteryInformation(information);
+    state.current = read.current;
+    state.capacity = read.capacity;
+    if (read.adapterDescription)
+        state.adapterDescription = *read.adapterDescription;
     MMNotificationCenter::defaultCenter().postNotification(kBatteryStateChangedNotification);
 }
 

@@ -194,7 +194,13 @@ Result<BusInfo> startBus()
     if (auto running = busStatus(); running.ok())
         return Error{ErrorKind::Refused, "the notification bus is already running (pid " + std::to_string(running->pid) + ")"};
 
-    const fs::path socket = devicefs::resolve(kBusSocketPath);
+    // The daemon makes its socket and log where it is told, and this writes its
+    // configuration and records: none of them may lead out of the device folder.
+    const fs::path socket = NV_TRY(devicefs::resolveForWriting(kBusSocketPath));
+    const fs::path config = NV_TRY(devicefs::resolveForWriting(kBusConfigPath));
+    const fs::path log = NV_TRY(devicefs::resolveForWriting(kBusLogPath));
+    const fs::path pidRecord = NV_TRY(devicefs::resolveForWriting(kBusPidPath));
+    const fs::path addressRecord = NV_TRY(devicefs::resolveForWriting(kBusAddressPath));
     if (socket.string().size() >= sizeof(sockaddr_un{}.sun_path))
         return Error{ErrorKind::Refused, "the device folder's path is too long for the bus socket: " + socket.string()};
     std::error_code ec;
@@ -203,13 +209,12 @@ Result<BusInfo> startBus()
         return systemError(ec, "cannot create " + socket.parent_path().string());
     removeRecords();
 
-    const fs::path config = devicefs::resolve(kBusConfigPath);
     NV_TRY(writeFile(config, configText(socket)));
 
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return systemError(errno, "pipe");
-    auto spawned = spawnDaemon(config, devicefs::resolve(kBusLogPath), pipeFds[1]);
+    auto spawned = spawnDaemon(config, log, pipeFds[1]);
     ::close(pipeFds[1]);
     if (!spawned) {
         ::close(pipeFds[0]);
@@ -225,8 +230,8 @@ Result<BusInfo> startBus()
         waitForExit(*spawned, kStopTimeoutMs);
         return Error{ErrorKind::IO, "the new notification bus does not answer: " + client.error().message};
     }
-    NV_TRY(writeFile(devicefs::resolve(kBusPidPath), std::to_string(*spawned) + "\n"));
-    NV_TRY(writeFile(devicefs::resolve(kBusAddressPath), *address + "\n"));
+    NV_TRY(writeFile(pidRecord, std::to_string(*spawned) + "\n"));
+    NV_TRY(writeFile(addressRecord, *address + "\n"));
     return BusInfo{*spawned, *address};
 }
 

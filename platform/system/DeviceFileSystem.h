@@ -29,4 +29,9 @@ std::filesystem::path resolve(std::string_view devicePath);
 // are fine.
 Result<std::filesystem::path> resolveForWriting(std::string_view devicePath);
 
+// The same check for a machine path that a process of the device was handed (a pixel
+// file named by the device): the path itself, refused (Refused) unless it stays
+// inside the device root once every symbolic link on the way is followed.
+Result<std::filesystem::path> checkForWriting(const std::filesystem::path& machinePath);
+
 } // namespace nv::devicefs

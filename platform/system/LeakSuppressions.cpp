@@ -1,8 +1,9 @@
-// Built into sanitizer builds only, in the core library that every process of the
-// system loads at start (a definition in a library loaded later is not seen). The
-// leak checker runs at exit, when some system libraries still hold memory they keep
-// for the life of the process; those reports come from the libraries' own
-// allocations and are left out, every other leak is still reported:
+// Built into the instrumented builds only (sanitizers, fuzzing), in the core library
+// that every process of the system loads at start (a definition in a library loaded
+// later is not seen). The leak checker runs at exit, when some system libraries
+// still hold memory they keep for the life of the process; those reports come from
+// the libraries' own allocations and are left out, every other leak is still
+// reported:
 // - Pango sorts font candidates on background threads; when a process exits while such
 //   a sort is still held, fontconfig's patterns look leaked.
 // - The live window's toolkit connects to the session bus and the X server, whose

@@ -12,6 +12,7 @@
 #include "sim/device/DeviceRecords.h"
 #include "sim/device/Hosts.h"
 #include "sim/nivoractl/CommandGroup.h"
+#include "sim/nivoractl/DeviceArguments.h"
 #include "sim/nivoractl/DeviceConnection.h"
 #include "sim/nivoractl/DeviceContentCommands.h"
 #include "sim/nivoractl/DevicePhoneCommands.h"
@@ -21,9 +22,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -108,20 +106,9 @@ void quit(const std::vector<std::string>& arguments, const std::string&)
     checked(client.quit(arguments[0]), "device quit");
 }
 
-double number(const std::string& text, const std::string& what)
-{
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end || !std::isfinite(value))
-        throw CommandError(what + " " + text + ": expected a number");
-    return value;
-}
-
 void wait(const std::vector<std::string>& arguments, const std::string&)
 {
-    const double seconds = number(arguments[0], "wait");
-    if (seconds < 0)
-        throw CommandError("wait " + arguments[0] + ": expected a number of seconds, at least 0");
+    const double seconds = arguments::seconds(arguments[0], "wait");
     auto client = connected();
     checked(client.wait(seconds), "device wait");
 }
@@ -130,7 +117,7 @@ void screenshot(const std::vector<std::string>& arguments, const std::string& us
 {
     double scale = 3;
     if (arguments.size() == 3 && arguments[1] == "--scale")
-        scale = number(arguments[2], "--scale");
+        scale = arguments::number(arguments[2], "--scale");
     else if (arguments.size() != 1)
         throw CommandError(usage);
     if (!(scale > 0 && scale <= 8))
@@ -138,19 +125,6 @@ void screenshot(const std::vector<std::string>& arguments, const std::string& us
     const std::string path = std::filesystem::absolute(arguments[0]).string();
     auto client = connected();
     checked(client.screenshot(path, scale), "device screenshot");
-}
-
-// A finger's stroke from (x1, y1) to (x2, y2) over `seconds`, with a movement event
-// every sixtieth of a second, as a touch screen reports them.
-std::vector<nv::sim::StrokePoint> strokeBetween(double x1, double y1, double x2, double y2, double seconds)
-{
-    std::vector<nv::sim::StrokePoint> path{{x1, y1, 0}};
-    const int steps = std::max(1, static_cast<int>(std::lround(seconds / nv::ui::TouchDriver::kMoveStep)));
-    for (int i = 1; i <= steps; ++i) {
-        const double f = static_cast<double>(i) / steps;
-        path.push_back({x1 + (x2 - x1) * f, y1 + (y2 - y1) * f, seconds * f});
-    }
-    return path;
 }
 
 // A finger on the screen; a touch that no view took is reported on stderr (the
@@ -162,23 +136,17 @@ void touched(nv::sim::ControlClient& client, const std::vector<nv::sim::StrokePo
         std::cerr << command << ": " << report << "\n";
 }
 
-std::vector<nv::sim::StrokePoint> tapAt(const std::string& x, const std::string& y)
-{
-    const double px = number(x, "x");
-    const double py = number(y, "y");
-    return {{px, py, 0}, {px, py, nv::ui::TouchDriver::kTapHold}};
-}
-
 void tap(const std::vector<std::string>& arguments, const std::string&)
 {
+    const auto touch = arguments::tap(arguments[0], arguments[1]);
     auto client = connected();
-    touched(client, tapAt(arguments[0], arguments[1]), "device tap");
+    touched(client, touch, "device tap");
 }
 
 void doubletap(const std::vector<std::string>& arguments, const std::string&)
 {
+    const auto touch = arguments::tap(arguments[0], arguments[1]);
     auto client = connected();
-    const auto touch = tapAt(arguments[0], arguments[1]);
     touched(client, touch, "device doubletap");
     checked(client.wait(nv::ui::TouchDriver::kDoubleTapGap), "device doubletap");
     touched(client, touch, "device doubletap");
@@ -186,39 +154,19 @@ void doubletap(const std::vector<std::string>& arguments, const std::string&)
 
 void drag(const std::vector<std::string>& arguments, const std::string& usage)
 {
-    if (arguments.size() != 4 && arguments.size() != 5)
-        throw CommandError(usage);
-    const double seconds = arguments.size() == 5 ? number(arguments[4], "seconds") : 0.3;
-    if (seconds <= 0)
-        throw CommandError("drag: the duration must be above 0 seconds");
+    const auto path = arguments::drag(arguments, usage);
     auto client = connected();
-    touched(client, strokeBetween(number(arguments[0], "x1"), number(arguments[1], "y1"), number(arguments[2], "x2"),
-                                        number(arguments[3], "y2"), seconds),
-            "device drag");
+    touched(client, path, "device drag");
 }
 
 void swipe(const std::vector<std::string>& arguments, const std::string&)
 {
-    // Across the middle of the screen, a little more than half its size.
+    // Across the middle of the screen of the profile the device was booted with.
     const auto screen = nv::device::profileNamed(nv::sim::recordedProfile());
     const CGSize size = screen ? screen->screenSize : nv::device::phoneProfile().screenSize;
-    const double w = size.width;
-    const double h = size.height;
-    const std::string& direction = arguments[0];
-    std::array<double, 4> line;
-    if (direction == "left")
-        line = {w * 0.8, h / 2, w * 0.2, h / 2};
-    else if (direction == "right")
-        line = {w * 0.2, h / 2, w * 0.8, h / 2};
-    else if (direction == "up")
-        line = {w / 2, h * 0.75, w / 2, h * 0.25};
-    else if (direction == "down")
-        line = {w / 2, h * 0.25, w / 2, h * 0.75};
-    else
-        throw CommandError("swipe " + direction + ": expected left, right, up or down");
+    const auto path = arguments::swipe(arguments[0], size.width, size.height);
     auto client = connected();
-    touched(client, strokeBetween(line[0], line[1], line[2], line[3], nv::ui::TouchDriver::kSwipeDuration),
-            "device swipe");
+    touched(client, path, "device swipe");
 }
 
 void type(const std::vector<std::string>& arguments, const std::string&)
@@ -351,7 +299,7 @@ constexpr Command kCommands[] = {
     {"screenshot", "FILE.png [--scale S]", kAnyArgumentCount, "what the screen shows, as a PNG (scale 3 by default, as the device's)", screenshot},
     {"tap", "X Y", 2, "taps at a point of the portrait screen, in points", tap},
     {"doubletap", "X Y", 2, "taps twice at a point", doubletap},
-    {"drag", "X1 Y1 X2 Y2 [SECONDS]", kAnyArgumentCount, "drags a finger from one point to another (0.3 s by default)", drag},
+    {"drag", "X1 Y1 X2 Y2 [SECONDS]", kAnyArgumentCount, "drags a finger from one point to another (0.3 s by default, at most 60 s)", drag},
     {"swipe", "left|right|up|down", 1, "swipes across the middle of the screen", swipe},
     {"tap-text", "TEXT", 1, "taps the visible view that shows the text", tapText},
     {"type", "TEXT", 1, "types the text into the focused field of what is in front (a line break is the return key, a backspace character the delete key)", type},

@@ -1,6 +1,7 @@
 #include "sim/nivoractl/DevicePhoneCommands.h"
 
 #include "sim/device/Hosts.h"
+#include "sim/nivoractl/DeviceArguments.h"
 #include "sim/nivoractl/DeviceConnection.h"
 
 #include <filesystem>
@@ -42,13 +43,7 @@ void power(const std::vector<std::string>& arguments, const std::string&)
 
 void battery(const std::vector<std::string>& arguments, const std::string&)
 {
-    const std::string& text = arguments[0];
-    int percent = -1;
-    const bool digits = !text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos;
-    if (digits)
-        percent = std::stoi(text);
-    if (percent < 0 || percent > 100)
-        throw CommandError("battery " + text + ": expected a whole percentage from 0 to 100");
+    const int percent = arguments::batteryPercent(arguments[0]);
     auto client = connected();
     checked(client.battery(percent), "device battery");
 }

@@ -5,12 +5,12 @@
 #include "platform/system/DeviceFileSystem.h"
 #include "sim/control/ControlClient.h"
 #include "sim/nivoractl/CommandGroup.h"
+#include "sim/nivoractl/ScenarioScript.h"
 #include "sim/nivoractl/SlotNames.h"
 
 #include <cairo.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -24,36 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The line's words; a word in double quotes keeps its spaces (\" and \\ inside).
-std::vector<std::string> words(const std::string& line, const std::string& where)
-{
-    std::vector<std::string> result;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
-            ++i;
-        if (i == line.size())
-            break;
-        std::string word;
-        if (line[i] == '"') {
-            ++i;
-            while (i < line.size() && line[i] != '"') {
-                if (line[i] == '\\' && i + 1 < line.size())
-                    ++i;
-                word.push_back(line[i++]);
-            }
-            if (i == line.size())
-                throw CommandError(where + ": a quoted word does not end");
-            ++i;
-        } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
-                word.push_back(line[i++]);
-        }
-        result.push_back(word);
-    }
-    return result;
-}
-
 nv::sim::ControlClient device()
 {
     auto client = nv::sim::ControlClient::connect();
@@ -62,41 +32,17 @@ nv::sim::ControlClient device()
     return std::move(*client);
 }
 
-int channel(const std::string& text, const std::string& where)
-{
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || value < 0 || value > 255)
-        throw CommandError(where + ": " + text + " is not a colour channel (0 to 255)");
-    return static_cast<int>(value);
-}
-
 // nullopt when met; otherwise what was found instead.
 std::optional<std::string> pixelMismatch(const std::vector<std::string>& w, const std::string& where)
 {
-    if (w.size() != 4 && w.size() != 5)
-        throw CommandError(where + ": expect-pixel X Y R,G,B [TOLERANCE]");
-    const double x = std::strtod(w[1].c_str(), nullptr);
-    const double y = std::strtod(w[2].c_str(), nullptr);
-    std::vector<int> wanted;
-    for (size_t start = 0; start <= w[3].size();) {
-        size_t comma = w[3].find(',', start);
-        wanted.push_back(channel(w[3].substr(start, comma - start), where));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    if (wanted.size() != 3)
-        throw CommandError(where + ": " + w[3] + " is not R,G,B");
-    const int tolerance = w.size() == 5 ? channel(w[4], where) : 0;
-
+    const PixelExpectation wanted = pixelExpectation(w, where);
     const std::string file = nv::devicefs::resolve("/var/run/nivora/scenario-pixel.png").string();
     auto client = device();
     if (auto shot = client.screenshot(file, 1); !shot)
         throw CommandError(where + ": " + shot.error().message);
     cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
-    const int px = static_cast<int>(x);
-    const int py = static_cast<int>(y);
+    const int px = wanted.x;
+    const int py = wanted.y;
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS || px < 0 || py < 0
         || px >= cairo_image_surface_get_width(image) || py >= cairo_image_surface_get_height(image)) {
         cairo_surface_destroy(image);
@@ -109,7 +55,7 @@ std::optional<std::string> pixelMismatch(const std::vector<std::string>& w, cons
     const int found[3] = {static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff),
                           static_cast<int>(argb & 0xff)};
     for (int c = 0; c < 3; ++c) {
-        if (std::abs(found[c] - wanted[static_cast<size_t>(c)]) > tolerance)
+        if (std::abs(found[c] - wanted.rgb[c]) > wanted.tolerance)
             return "the pixel is " + std::to_string(found[0]) + "," + std::to_string(found[1]) + ","
                 + std::to_string(found[2]);
     }
@@ -177,27 +123,23 @@ void runScenario(const fs::path& file)
     std::ifstream in(file);
     if (!in)
         throw CommandError("device run: cannot read " + file.string());
-    std::string line;
-    int number = 0;
+    // Every line is read before the first runs: a line that cannot be read stops
+    // the scenario before it has changed the device.
     int expectations = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const std::string where = file.string() + ":" + std::to_string(number);
-        auto w = words(line, where);
-        if (w.empty() || w[0].starts_with("#"))
-            continue;
+    for (const ScenarioStep& step : readScenario(in, file.string())) {
+        const auto& w = step.words;
         if (w[0].starts_with("expect-")) {
             ++expectations;
-            if (auto found = check(w, where))
-                failAt(file, where, line, *found);
+            if (auto found = check(w, step.where))
+                failAt(file, step.where, step.line, *found);
             continue;
         }
         if (w[0] == "run")
-            throw CommandError(where + ": a scenario does not run another");
+            throw CommandError(step.where + ": a scenario does not run another");
         try {
             runGroup(deviceCommands, w);
         } catch (const CommandError& error) {
-            throw CommandError(where + ": " + error.what());
+            throw CommandError(step.where + ": " + error.what());
         }
     }
     std::cout << "scenario " << file.string() << ": " << expectations << " expectations met\n";

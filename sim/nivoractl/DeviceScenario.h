@@ -7,8 +7,10 @@
 //   expect-pixel X Y R,G,B [TOL]  the screen's pixel at a point, each channel within TOL
 //   expect-setting KEY VALUE      the settings store holds the value
 //   expect-board SLOT UUID        the slot holds the board
-// The run stops at the first expectation not met: it prints the line and writes a
-// screenshot beside the scenario ("<name>-failed.png"), and exits with status 1.
+// Every line is read before the first runs (ScenarioScript.h): a quoted word that
+// does not end stops the run before it has changed the device. The run stops at the
+// first expectation not met: it prints the line and writes a screenshot beside the
+// scenario ("<name>-failed.png"), and exits with status 1.
 
 #include <filesystem>
 

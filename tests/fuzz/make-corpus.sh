@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Writes the seed corpus of the fuzz targets: small real files of each kind the
 # readers meet (boards, slot and contact files, settings, registry entries, colour
-# texts, pictures and a short clip). Run again only to change the seeds; what
+# texts, pictures and a short clip, battery files and dictionaries, device commands
+# and a scenario). Run again only to change the seeds; what
 # fuzzing finds is added beside them, minimized.
 # Usage: tests/fuzz/make-corpus.sh
 set -euo pipefail
 cd "$(dirname "$0")"
 corpus=corpus
 rm -rf "$corpus"
-mkdir -p "$corpus"/{property_list,board_dictionary,board_files,colour_text,image_text,media_probe,notification_registry}
+mkdir -p "$corpus"/{property_list,board_dictionary,board_files,colour_text,image_text,media_probe,notification_registry} \
+  "$corpus"/{battery_information,device_commands,scenario_script}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -61,4 +63,16 @@ entries = [{'observer': '<SpringBoard: 0x5581>', 'aSelector': 'receivedLockNoti'
            {'observer': '<SpringBoard: 0x5582>', 'aSelector': 'batteryStateChanged', 'aName': 'noti_batteryStateChanged'}]
 put('notification_registry', 'registry.xml', xml(entries))
 put('notification_registry', 'registry.bplist', binary(entries))
+put('battery_information', 'charging.txt', b'\x00state\tcharging\nlevel\t42\nadapter.current\t1100\n'
+    b'adapter.description\tbaseline magnetic charger\nadapter.wireless\t1\nadapter.watts\t15\n')
+put('battery_information', 'unplugged.txt', b'\x00state\tunplugged\nlevel\t100\n')
+information = {'CurrentCapacity': 42, 'AdapterDetails': {'Current': 2100, 'Description': 'pd charger', 'IsWireless': False, 'Watts': 20}}
+put('battery_information', 'information.xml', b'\x01' + xml(information))
+put('battery_information', 'information.bplist', b'\x01' + binary(dict(information, CurrentCapacity=7.5)))
+for name, words in [('tap', ['tap', '20', '120.5']), ('drag', ['drag', '10', '700', '10', '100', '0.5']), ('swipe', ['swipe', 'left']),
+                    ('wait', ['wait', '1.5']), ('battery', ['battery', '42'])]:
+    put('device_commands', name + '.txt', '\n'.join(words))
+put('scenario_script', 'unlock.scenario', '# unlock and open the messaging app\nexpect-text 向上轻扫以解锁\nunlock\n'
+    'open com.tencent.xin\nwait 0.5\nexpect-text "微信"\nexpect-pixel 20 20 251,251,251\nexpect-pixel 20.5 -3 100,100,100 3\n'
+    'type "say \\"hi\\" \\\\ there"\nexpect-setting NIVORA_NIVORA_ENABLE 1\n')
 PY

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,40 +66,68 @@ TEST(DeviceProcesses, ExtensionsLoadIntoTheHostsTheirFiltersNameAndABrokenOneIsL
     EXPECT_NE(status.output.find("Preferences (com.apple.Preferences): running"), std::string::npos) << status.output;
 }
 
-TEST(DeviceProcesses, KillallRestartsThisDevicesShellOnlyAndStopLeavesNothingBehind)
+// The other device's processes after one device's were killed or restarted: the
+// same pids, each still running, and the device still answering.
+::testing::AssertionResult untouched(const TestDevice& device, std::vector<pid_t> before)
+{
+    std::vector<pid_t> now = device.recordedPids();
+    std::sort(before.begin(), before.end());
+    std::sort(now.begin(), now.end());
+    if (now != before)
+        return ::testing::AssertionFailure() << "its recorded processes changed";
+    for (pid_t pid : now) {
+        if (!nv::test::processRuns(pid))
+            return ::testing::AssertionFailure() << "pid " << pid << " ended";
+    }
+    if (auto answered = device.run({"texts"}); !answered)
+        return answered;
+    return device.run({"open", "com.apple.Preferences"});
+}
+
+TEST(DeviceProcesses, TwoDevicesSideBySideNeverTouchEachOthersProcesses)
 {
     TestDevice first;
     TestDevice second;
-    ASSERT_EQ(first.nivoractl({"device", "boot", "--clock", "virtual"}).exitCode, 0);
-    ASSERT_EQ(second.nivoractl({"device", "boot", "--clock", "virtual"}).exitCode, 0);
-    const pid_t firstShell = *first.recordedPid("SpringBoard");
-    const pid_t secondShell = *second.recordedPid("SpringBoard");
+    for (const TestDevice* device : {&first, &second}) {
+        ASSERT_TRUE(device->run({"boot", "--clock", "virtual"}));
+        ASSERT_TRUE(device->run({"open", "com.apple.Preferences"}));
+        ASSERT_EQ(device->recordedPids().size(), 4u); // supervisor, bus, shell, Preferences
+    }
+    // Each in turn kills its processes and restarts itself while the other looks on.
+    const std::pair<const TestDevice*, const TestDevice*> turns[] = {{&first, &second}, {&second, &first}};
+    for (const auto& [device, other] : turns) {
+        SCOPED_TRACE(device == &first ? "the first device acts" : "the second device acts");
+        const std::vector<pid_t> otherPids = other->recordedPids();
+        const pid_t shell = *device->recordedPid("SpringBoard");
+        const pid_t settings = *device->recordedPid("Preferences");
 
-    auto killed = first.nivoractl({"device", "shell", "killall -9 SpringBoard"});
-    EXPECT_EQ(killed.exitCode, 0) << killed.errors;
-    ASSERT_TRUE(statusShows(first, "SpringBoard (com.apple.springboard): running, restarted 1 time, pid "))
-        << first.nivoractl({"device", "status"}).output;
-    EXPECT_NE(first.nivoractl({"device", "status"}).output.find("last ended: killed by signal 9 (KILL)"), std::string::npos);
-    EXPECT_NE(*first.recordedPid("SpringBoard"), firstShell);
-    EXPECT_FALSE(nv::test::processRuns(firstShell));
-    EXPECT_TRUE(nv::test::processRuns(secondShell)) << "another device's shell is never touched";
-    EXPECT_EQ(*second.recordedPid("SpringBoard"), secondShell);
+        EXPECT_TRUE(device->run({"shell", "killall -9 SpringBoard Preferences"}));
+        ASSERT_TRUE(statusShows(*device, "SpringBoard (com.apple.springboard): running, restarted 1 time, pid "))
+            << device->nivoractl({"device", "status"}).output;
+        EXPECT_NE(device->nivoractl({"device", "status"}).output.find("last ended: killed by signal 9 (KILL)"),
+                  std::string::npos);
+        EXPECT_FALSE(nv::test::processRuns(shell));
+        EXPECT_FALSE(nv::test::processRuns(settings));
+        EXPECT_TRUE(untouched(*other, otherPids));
 
-    // The device's killall knows only its own processes.
-    auto unknown = first.nivoractl({"device", "shell", "killall -9 WeChat"});
-    EXPECT_EQ(unknown.exitCode, 1);
-    EXPECT_EQ(unknown.errors, "WeChat: no process found\n");
+        // The device's killall knows only its own processes.
+        auto unknown = device->nivoractl({"device", "shell", "killall -9 WeChat"});
+        EXPECT_EQ(unknown.exitCode, 1);
+        EXPECT_EQ(unknown.errors, "WeChat: no process found\n");
 
-    const std::vector<pid_t> pids = first.recordedPids();
-    ASSERT_EQ(pids.size(), 3u); // supervisor, bus, shell
-    auto stopped = first.nivoractl({"device", "stop"});
-    ASSERT_EQ(stopped.exitCode, 0) << stopped.errors;
-    for (pid_t pid : pids)
-        EXPECT_FALSE(nv::test::processRuns(pid)) << pid;
-    EXPECT_FALSE(std::filesystem::exists(first.root() / "var/run/nivora/notify-bus.socket"));
-    EXPECT_FALSE(std::filesystem::exists(first.root() / "var/run/nivora/device.lock"));
-    EXPECT_FALSE(std::filesystem::exists(first.root() / "var/run/nivora/processes"));
-    EXPECT_TRUE(nv::test::processRuns(secondShell));
+        const std::vector<pid_t> pids = device->recordedPids();
+        ASSERT_TRUE(device->run({"stop"}));
+        for (pid_t pid : pids)
+            EXPECT_FALSE(nv::test::processRuns(pid)) << pid;
+        EXPECT_FALSE(std::filesystem::exists(device->root() / "var/run/nivora/notify-bus.socket"));
+        EXPECT_FALSE(std::filesystem::exists(device->root() / "var/run/nivora/device.lock"));
+        EXPECT_FALSE(std::filesystem::exists(device->root() / "var/run/nivora/processes"));
+        EXPECT_TRUE(untouched(*other, otherPids));
+
+        ASSERT_TRUE(device->run({"boot", "--clock", "virtual"}));
+        ASSERT_TRUE(device->run({"open", "com.apple.Preferences"}));
+        EXPECT_TRUE(untouched(*other, otherPids));
+    }
 }
 
 TEST(DeviceProcesses, BadInputAndAStoppedDeviceAreOneLineOnStderrAndExitTwo)

@@ -1,5 +1,7 @@
 #include "platform/device/control/PixelFile.h"
 
+#include "platform/system/DeviceFileSystem.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +53,7 @@ bool PixelFileHeader::valid() const
 
 Result<void> writePixelFile(cairo_surface_t* surface, const std::string& path)
 {
+    NV_TRY(devicefs::checkForWriting(path));
     cairo_surface_flush(surface);
     const auto header = PixelFileHeader::of(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
                                             cairo_image_surface_get_stride(surface));

@@ -26,6 +26,7 @@ struct PixelFileHeader {
 };
 static_assert(sizeof(PixelFileHeader) == 16);
 
+// Refused when the path leads out of the device folder (devicefs::checkForWriting).
 Result<void> writePixelFile(cairo_surface_t* surface, const std::string& path);
 Result<render::Surface> readPixelFile(const std::string& path);
 

@@ -1,6 +1,7 @@
 #include "platform/device/control/SharedPixels.h"
 
 #include "platform/device/control/PixelFile.h"
+#include "platform/system/DeviceFileSystem.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -24,6 +25,7 @@ Result<SharedPixels> SharedPixels::create(const std::string& path, int width, in
 {
     if (width <= 0 || height <= 0)
         return Error{ErrorKind::Refused, "no pixels to share in " + path};
+    NV_TRY(devicefs::checkForWriting(path));
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return Error{ErrorKind::IO, failure("cannot make", path)};

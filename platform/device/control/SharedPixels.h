@@ -19,7 +19,8 @@ namespace nv::device::control {
 class SharedPixels {
 public:
     // Maps the file at `path`, making it (or resizing it) for width x height pixels:
-    // for the side that writes.
+    // for the side that writes. Refused when the path leads out of the device folder
+    // (devicefs::checkForWriting).
     static Result<SharedPixels> create(const std::string& path, int width, int height);
     // Maps an existing file as it is: for the side that reads; an error when the file
     // is not a pixel file or is shorter than its header says.

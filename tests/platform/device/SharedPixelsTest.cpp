@@ -1,33 +1,30 @@
 // Pixels shared through a mapped file: what the writer draws, the reader sees; a
-// file that is not a whole pixel file is refused, not mapped past its end.
+// file that is not a whole pixel file is refused, not mapped past its end; and no
+// pixel file is written through a link leading out of the device folder.
 
+#include "platform/device/control/PixelFile.h"
 #include "platform/device/control/SharedPixels.h"
+#include "tests/support/DeviceFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using nv::device::control::SharedPixels;
 
+// The pixel files of a device live in its folder.
 class SharedPixelsTest : public ::testing::Test {
 protected:
-    SharedPixelsTest()
-    {
-        std::string pattern = (fs::temp_directory_path() / "nivora-pixels-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
-    }
-    ~SharedPixelsTest() override { fs::remove_all(folder); }
-
-    fs::path folder;
+    nv::test::DeviceFolder device;
+    const fs::path& folder = device.root();
 };
 
 TEST_F(SharedPixelsTest, TheReaderSeesWhatTheWriterDrawsAndAResizedFileIsMadeAnew)
@@ -81,6 +78,49 @@ TEST_F(SharedPixelsTest, AFileThatIsNotAWholePixelFileIsRefused)
     }
     EXPECT_FALSE(SharedPixels::open((folder / "missing.px").string()).ok());
     EXPECT_FALSE(SharedPixels::create((folder / "none.px").string(), 0, 5).ok());
+}
+
+TEST_F(SharedPixelsTest, NoPixelFileIsWrittenThroughALinkLeadingOutOfTheDeviceFolder)
+{
+    const fs::path outside = folder.parent_path() / (folder.filename().string() + "-outside");
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim.px") << "untouched";
+    fs::create_directories(folder / "var/run/nivora");
+    fs::create_symlink(outside, folder / "var/run/nivora/screens");                    // a folder leading out
+    fs::create_symlink(outside / "victim.px", folder / "var/run/nivora/victim.px");    // a file leading out
+    fs::create_symlink(outside / "new.px", folder / "var/run/nivora/dangling.px");     // to a file not there yet
+    fs::create_directories(folder / "var/mobile");
+    fs::create_symlink(folder / "var/mobile", folder / "var/run/nivora/inside");       // a folder leading back in
+
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    struct Case { const char* path; bool refused; };
+    const Case cases[] = {
+        {"var/run/nivora/screens/shell-0.px", true},
+        {"var/run/nivora/victim.px", true},
+        {"var/run/nivora/dangling.px", true},
+        {"var/run/nivora/inside/shell-0.px", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string path = (folder / c.path).string();
+        auto shared = SharedPixels::create(path, 4, 4);
+        auto written = nv::device::control::writePixelFile(image, path);
+        EXPECT_EQ(shared.ok(), !c.refused);
+        EXPECT_EQ(written.ok(), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(shared.error().kind, nv::ErrorKind::Refused);
+            EXPECT_NE(written.error().message.find("leads out of the device folder"), std::string::npos)
+                << written.error().message;
+        }
+    }
+    cairo_surface_destroy(image);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(outside))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"victim.px"});
+    std::ifstream victim(outside / "victim.px");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "untouched");
+    fs::remove_all(outside);
 }
 
 } // namespace

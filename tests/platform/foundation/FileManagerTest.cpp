@@ -96,6 +96,7 @@ TEST_F(FileManagerTest, WritesThroughALinkLeadingOutOfTheDeviceFolderAreRefused)
     fs::create_directories(root() / "var/mobile/Library");
     fs::create_symlink(outside, root() / "var/mobile/Library/Preferences");
     fs::create_symlink(outside / "victim", root() / "var/mobile/victim");
+    fs::create_symlink(outside / "new", root() / "var/mobile/dangling"); // to a file not there yet
     fs::create_directories(root() / "var/mobile/Media");
     fs::create_symlink(root() / "var/mobile/Media", root() / "var/mobile/media-link");
 
@@ -104,6 +105,7 @@ TEST_F(FileManagerTest, WritesThroughALinkLeadingOutOfTheDeviceFolderAreRefused)
         {"/var/mobile/Library/Preferences/nivora", true},
         {"/var/mobile/Library/Preferences/deeper/nivora", true},
         {"/var/mobile/victim", true},
+        {"/var/mobile/dangling", true},
         {"/var/mobile/media-link/board", false},
         {"/../../var/mobile/Media/board", false},
     };

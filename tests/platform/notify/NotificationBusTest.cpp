@@ -55,6 +55,45 @@ TEST(NotificationBus, AStalePidFileOfAnotherProcessIsNotTakenForTheBus)
     EXPECT_FALSE(std::filesystem::exists(nv::devicefs::resolve(nv::notify::kBusPidPath)));
 }
 
+TEST(NotificationBus, NoneOfItsFilesIsMadeThroughALinkLeadingOutOfTheDeviceFolder)
+{
+    namespace fs = std::filesystem;
+    nv::test::DeviceFolder device;
+    const fs::path outside = device.root().parent_path() / (device.root().filename().string() + "-outside");
+    fs::create_directories(outside);
+    const fs::path socket = nv::devicefs::resolve(nv::notify::kBusSocketPath);
+    const fs::path config = nv::devicefs::resolve(nv::notify::kBusConfigPath);
+    fs::create_directories(socket.parent_path());
+    // The folder of all its files, then each file on its own, leading out.
+    struct Case { fs::path link; fs::path target; };
+    const Case cases[] = {
+        {socket.parent_path(), outside},
+        {socket, outside / "notify-bus.socket"},
+        {config, outside / "notify-bus.conf"},
+        {nv::devicefs::resolve(nv::notify::kBusLogPath), outside / "notify-bus.log"},
+        {nv::devicefs::resolve(nv::notify::kBusPidPath), outside / "notify-bus.pid"},
+        {nv::devicefs::resolve(nv::notify::kBusAddressPath), outside / "notify-bus.address"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link.string());
+        fs::remove_all(socket.parent_path());
+        if (c.link != socket.parent_path())
+            fs::create_directories(socket.parent_path());
+        fs::create_symlink(c.target, c.link);
+        auto started = nv::notify::startBus();
+        if (started.ok()) {
+            ADD_FAILURE() << "the bus started";
+            (void)nv::notify::stopBus();
+            continue;
+        }
+        EXPECT_EQ(started.error().kind, nv::ErrorKind::Refused);
+        EXPECT_NE(started.error().message.find("leads out of the device folder"), std::string::npos)
+            << started.error().message;
+        EXPECT_TRUE(fs::is_empty(outside));
+    }
+    fs::remove_all(outside);
+}
+
 } // namespace
 
 namespace {
