@@ -36,6 +36,7 @@ bool binaryNestingWithin(std::span<const std::uint8_t> binary, int limit)
     struct Refs {
         size_t first = 0;
         std::uint64_t count = 0;
+        std::uint64_t keys = 0; // a dictionary's first references are its keys
     };
     auto refsOf = [&](std::uint64_t object, Refs& refs) -> bool {
         const std::uint64_t offset = readBigEndian(binary, table + object * offsetSize, offsetSize);
@@ -58,11 +59,44 @@ bool binaryNestingWithin(std::span<const std::uint8_t> binary, int limit)
             count = readBigEndian(binary, next + 1, width);
             next += 1 + width;
         }
+        const std::uint64_t keys = kind == 0xD ? count : 0;
         if (kind == 0xD)
             count *= 2; // keys, then values
         if (count > (table - next) / refSize)
             return false;
-        refs = {next, count};
+        refs = {next, count, keys};
+        return true;
+    };
+
+    // A dictionary key must be a string without a NUL character: the parser
+    // underneath asserts on any other.
+    auto isKeyText = [&](std::uint64_t object) -> bool {
+        if (object >= objectCount)
+            return false;
+        const std::uint64_t offset = readBigEndian(binary, table + object * offsetSize, offsetSize);
+        if (offset >= table)
+            return false;
+        const int kind = binary[offset] >> 4;
+        if (kind != 0x5 && kind != 0x6)
+            return false;
+        std::uint64_t count = binary[offset] & 0x0f;
+        size_t next = offset + 1;
+        if (count == 0x0f) {
+            if (next >= table || (binary[next] >> 4) != 0x1)
+                return false;
+            const size_t width = size_t(1) << (binary[next] & 0x0f);
+            if (width > 8 || next + 1 + width > table)
+                return false;
+            count = readBigEndian(binary, next + 1, width);
+            next += 1 + width;
+        }
+        const size_t unit = kind == 0x5 ? 1 : 2;
+        if (count > (table - next) / unit)
+            return false;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            if (readBigEndian(binary, next + i * unit, unit) == 0)
+                return false;
+        }
         return true;
     };
 
@@ -95,6 +129,8 @@ bool binaryNestingWithin(std::span<const std::uint8_t> binary, int limit)
             continue;
         }
         const std::uint64_t child = readBigEndian(binary, frame.refs.first + frame.nextChild * refSize, refSize);
+        if (frame.nextChild < frame.refs.keys && !isKeyText(child))
+            return false;
         ++frame.nextChild;
         if (child >= objectCount || state[child] == Open)
             return false;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <vector>
 
 namespace nv::plist {
 namespace {
@@ -246,13 +248,58 @@ private:
             return;
         }
         m_out += "<dict>\n";
-        for (const auto& entry : entries) {
+        const std::vector<const Dictionary::Entry*> written = entriesAsWritten(entries);
+        for (const Dictionary::Entry* entry : written) {
             indent(depth + 1);
-            element("key", entry.key);
-            write(entry.value, depth + 1);
+            element("key", entry->key);
+            write(entry->value, depth + 1);
         }
         indent(depth);
         m_out += "</dict>\n";
+    }
+
+    // Keys that differ only in what XML cannot carry are written alike, and a reader
+    // keeps one entry of each key: its first place with its last value. The entries
+    // are written that way, so the file reads back to what was written.
+    static std::vector<const Dictionary::Entry*> entriesAsWritten(const Dictionary& entries)
+    {
+        std::vector<const Dictionary::Entry*> written;
+        written.reserve(entries.size());
+        const bool plainKeys = std::all_of(entries.begin(), entries.end(), [](const Dictionary::Entry& entry) {
+            return std::all_of(entry.key.begin(), entry.key.end(), [](char c) {
+                return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80;
+            });
+        });
+        if (plainKeys) {
+            for (const auto& entry : entries)
+                written.push_back(&entry);
+            return written;
+        }
+        std::map<std::string, size_t> placeOfKey; // as carried, to its place in `written`
+        for (const auto& entry : entries) {
+            auto [place, added] = placeOfKey.try_emplace(carriedText(entry.key), written.size());
+            if (added)
+                written.push_back(&entry);
+            else
+                written[place->second] = &entry;
+        }
+        return written;
+    }
+
+    // The text with U+FFFD for each character XML cannot carry, as characters()
+    // writes it before escaping.
+    static std::string carriedText(std::string_view text)
+    {
+        std::string carried;
+        carried.reserve(text.size());
+        for (size_t at = 0; at < text.size();) {
+            const size_t start = at;
+            if (xmlCarries(text::decodeUtf8(text, at)))
+                carried.append(text.substr(start, at - start));
+            else
+                carried += "\uFFFD";
+        }
+        return carried;
     }
 
     const std::function<bool(std::string_view)>& m_emit;
