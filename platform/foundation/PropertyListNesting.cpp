@@ -32,6 +32,23 @@ bool binaryNestingWithin(std::span<const std::uint8_t> binary, int limit)
         || table > trailer || objectCount > (trailer - table) / offsetSize)
         return false;
 
+    // The length in the marker of the object at `offset` (or in the integer after it,
+    // for 15 and more), and where the object's contents start.
+    auto lengthOf = [&](size_t offset, std::uint64_t& length, size_t& contents) -> bool {
+        length = binary[offset] & 0x0f;
+        contents = offset + 1;
+        if (length != 0x0f)
+            return true;
+        if (contents >= table || (binary[contents] >> 4) != 0x1)
+            return false;
+        const size_t width = size_t(1) << (binary[contents] & 0x0f);
+        if (width > 8 || contents + 1 + width > table)
+            return false;
+        length = readBigEndian(binary, contents + 1, width);
+        contents += 1 + width;
+        return true;
+    };
+
     // The references an object holds: [first, first + count * refSize).
     struct Refs {
         size_t first = 0;
@@ -48,17 +65,10 @@ bool binaryNestingWithin(std::span<const std::uint8_t> binary, int limit)
             refs = {};
             return true;
         }
-        std::uint64_t count = marker & 0x0f;
-        size_t next = offset + 1;
-        if (count == 0x0f) {
-            if (next >= table || (binary[next] >> 4) != 0x1)
-                return false;
-            const size_t width = size_t(1) << (binary[next] & 0x0f);
-            if (width > 8 || next + 1 + width > table)
-                return false;
-            count = readBigEndian(binary, next + 1, width);
-            next += 1 + width;
-        }
+        std::uint64_t count = 0;
+        size_t next = 0;
+        if (!lengthOf(offset, count, next))
+            return false;
         const std::uint64_t keys = kind == 0xD ? count : 0;
         if (kind == 0xD)
             count *= 2; // keys, then values
@@ -77,19 +87,10 @@ bool binaryNestingWithin(std::span<const std::uint8_t> binary, int limit)
         if (offset >= table)
             return false;
         const int kind = binary[offset] >> 4;
-        if (kind != 0x5 && kind != 0x6)
+        std::uint64_t count = 0;
+        size_t next = 0;
+        if ((kind != 0x5 && kind != 0x6) || !lengthOf(offset, count, next))
             return false;
-        std::uint64_t count = binary[offset] & 0x0f;
-        size_t next = offset + 1;
-        if (count == 0x0f) {
-            if (next >= table || (binary[next] >> 4) != 0x1)
-                return false;
-            const size_t width = size_t(1) << (binary[next] & 0x0f);
-            if (width > 8 || next + 1 + width > table)
-                return false;
-            count = readBigEndian(binary, next + 1, width);
-            next += 1 + width;
-        }
         const size_t unit = kind == 0x5 ? 1 : 2;
         if (count > (table - next) / unit)
             return false;
