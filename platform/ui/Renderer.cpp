@@ -18,8 +18,9 @@ void setColor(cairo_t* cr, const UIColor& c)
 }
 
 // Whether the layer paints every point of `area` (in its superlayer's space) with
-// opaque colour: shown, untransformed and fully opaque, with a square background of
-// opaque colour spanning the area or a sublayer that covers it.
+// opaque colour: shown, untransformed, fully opaque and spanning the area, with a
+// square background of opaque colour or a sublayer that covers it. Only layers that
+// span the area are looked into, so the search stays on the few that can cover.
 bool coversArea(const CALayer& layer, const CGRect& area, nv::TimePoint now)
 {
     if (layer.isHidden() || layer.presentationOpacity(now) < 1
@@ -33,12 +34,14 @@ bool coversArea(const CALayer& layer, const CGRect& area, nv::TimePoint now)
     const bool spans = frame.origin.x <= area.origin.x && frame.origin.y <= area.origin.y
         && frame.origin.x + frame.size.width >= area.origin.x + area.size.width
         && frame.origin.y + frame.size.height >= area.origin.y + area.size.height;
-    if (spans && layer.cornerRadius() <= 0) {
+    if (!spans)
+        return false;
+    if (layer.cornerRadius() <= 0) {
         if (auto background = layer.presentationBackgroundColor(now); background && background->alpha >= 1)
             return true;
     }
-    // Rounded or cut-off masking leaves points uncovered whatever the sublayers do.
-    if (layer.masksToBounds() && !(spans && layer.cornerRadius() <= 0))
+    // Rounded masking leaves the corners uncovered whatever the sublayers do.
+    if (layer.masksToBounds() && layer.cornerRadius() > 0)
         return false;
     const CGRect inside{{area.origin.x - frame.origin.x + bounds.origin.x, area.origin.y - frame.origin.y + bounds.origin.y},
                         area.size};
@@ -57,8 +60,10 @@ CGRect clipArea(cairo_t* cr)
     return {{x1, y1}, {x2 - x1, y2 - y1}};
 }
 
-// The index of the topmost layer that covers cr's clip, if one does.
-std::optional<size_t> topmostCover(cairo_t* cr, std::span<const CALayer* const> layers, nv::TimePoint now)
+// The index of the topmost layer that covers cr's clip, if one does; `layers` holds
+// pointers of any kind to layers.
+template <typename Layers>
+std::optional<size_t> topmostCover(cairo_t* cr, const Layers& layers, nv::TimePoint now)
 {
     const CGRect area = clipArea(cr);
     for (size_t i = layers.size(); i-- > 0;) {
@@ -68,20 +73,11 @@ std::optional<size_t> topmostCover(cairo_t* cr, std::span<const CALayer* const> 
     return std::nullopt;
 }
 
-std::vector<const CALayer*> layersOf(const std::vector<std::shared_ptr<CALayer>>& layers)
-{
-    std::vector<const CALayer*> plain;
-    plain.reserve(layers.size());
-    for (const auto& layer : layers)
-        plain.push_back(layer.get());
-    return plain;
-}
-
 // Background, clipped contents and sublayers, border: in the layer's coordinates.
 // What a sublayer covers is left out, the layer's own background and contents too.
 void drawBody(cairo_t* cr, const CALayer& layer, const CGRect& bounds, nv::TimePoint now)
 {
-    const std::vector<const CALayer*> sublayers = layersOf(layer.sublayers());
+    const auto& sublayers = layer.sublayers();
     const std::optional<size_t> cover = topmostCover(cr, sublayers, now);
     const bool covered = cover.has_value();
     const size_t first = cover.value_or(0);
