@@ -13,7 +13,7 @@ std::int64_t integerOf(const nv::plist::Value* value)
     if (const auto* integer = value->integer())
         return *integer;
     if (const auto* real = value->real())
-        return static_cast<std::int64_t>(*real);
+        return nv::text::truncatedInteger(*real);
     if (const auto* text = value->string())
         return nv::text::toInteger(*text);
     return 0;

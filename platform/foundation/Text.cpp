@@ -96,7 +96,8 @@ Int truncated(double value)
 double toDouble(std::string_view text) { return parse<double>(text); }
 float toFloat(std::string_view text) { return parse<float>(text); }
 std::int32_t toInt(std::string_view text) { return truncated<std::int32_t>(toDouble(text)); }
-std::int64_t toInteger(std::string_view text) { return truncated<std::int64_t>(toDouble(text)); }
+std::int64_t toInteger(std::string_view text) { return truncatedInteger(toDouble(text)); }
+std::int64_t truncatedInteger(double value) { return truncated<std::int64_t>(value); }
 
 bool toBool(std::string_view text)
 {

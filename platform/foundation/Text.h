@@ -24,6 +24,10 @@ float toFloat(std::string_view text);
 // The decimal value truncated toward zero and clamped to the type's range.
 std::int32_t toInt(std::string_view text);
 std::int64_t toInteger(std::string_view text);
+// A number truncated toward zero and clamped to the 64-bit range; NaN is 0. Readers
+// of numbers stored as reals use it, since converting an out-of-range double to an
+// integer is undefined.
+std::int64_t truncatedInteger(double value);
 
 // True when, after leading white space, an optional sign and any run of "0", the
 // next character is "Y", "y", "T", "t" or a digit 1 to 9. So "1", "1.0", "YES",

@@ -51,6 +51,20 @@ TEST(Text, IntegerValuesTruncateTowardZeroAndClamp)
     }
 }
 
+TEST(Text, RealsTruncateIntoTheIntegerRange)
+{
+    constexpr auto most = std::numeric_limits<std::int64_t>::max();
+    constexpr auto least = std::numeric_limits<std::int64_t>::min();
+    struct Case { double real; std::int64_t integer; };
+    const Case cases[] = {
+        {3.99, 3},     {-3.99, -3},  {1.38351e20, most}, {-1e20, least},
+        {9.3e18, most}, {std::numeric_limits<double>::infinity(), most},
+        {-std::numeric_limits<double>::infinity(), least}, {std::nan(""), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(truncatedInteger(c.real), c.integer) << c.real;
+}
+
 TEST(Text, FlagsFollowTheFirstSignificantCharacter)
 {
     struct Case { const char* text; bool expected; };
