@@ -1,5 +1,6 @@
 #include "sim/device/DeviceRecords.h"
 
+#include "platform/device/DeviceTextFile.h"
 #include "platform/system/DeviceFileSystem.h"
 
 #include <poll.h>
@@ -17,14 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path recordPath(std::string_view name)
+std::string recordPath(std::string_view name)
 {
-    return devicefs::resolve(std::string(kProcessRecordsFolder) + "/" + std::string(name) + ".pid");
+    return std::string(kProcessRecordsFolder) + "/" + std::string(name) + ".pid";
 }
 
-std::optional<pid_t> readPid(const fs::path& path)
+std::optional<pid_t> readPid(std::string_view devicePath)
 {
-    std::ifstream in(path);
+    std::ifstream in(devicefs::resolve(devicePath));
     long pid = 0;
     if (!(in >> pid) || pid <= 0)
         return std::nullopt;
@@ -33,24 +34,19 @@ std::optional<pid_t> readPid(const fs::path& path)
 
 } // namespace
 
-void recordProcess(std::string_view name, pid_t pid)
+Result<void> recordProcess(std::string_view name, pid_t pid)
 {
-    const fs::path path = recordPath(name);
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    const fs::path temporary = path.string() + ".new";
-    std::ofstream(temporary) << pid << "\n";
-    fs::rename(temporary, path, ec);
+    return device::writeLines(recordPath(name), {std::to_string(pid)});
 }
 
-void recordProfile(std::string_view name)
+Result<void> recordSupervisor(pid_t pid)
 {
-    const fs::path path = devicefs::resolve(kProfileRecordPath);
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    const fs::path temporary = path.string() + ".new";
-    std::ofstream(temporary) << name << "\n";
-    fs::rename(temporary, path, ec);
+    return device::writeLines(kSupervisorPidPath, {std::to_string(pid)});
+}
+
+Result<void> recordProfile(std::string_view name)
+{
+    return device::writeLines(kProfileRecordPath, {std::string(name)});
 }
 
 std::string recordedProfile()
@@ -63,7 +59,7 @@ std::string recordedProfile()
 void forgetProcess(std::string_view name)
 {
     std::error_code ec;
-    fs::remove(recordPath(name), ec);
+    fs::remove(devicefs::resolve(recordPath(name)), ec);
 }
 
 bool isDeviceProcess(pid_t pid, std::string_view name)
@@ -90,7 +86,7 @@ std::optional<pid_t> recordedProcess(std::string_view name)
 
 std::optional<pid_t> runningSupervisor()
 {
-    auto pid = readPid(devicefs::resolve(kSupervisorPidPath));
+    auto pid = readPid(kSupervisorPidPath);
     if (pid && isDeviceProcess(*pid, kSupervisorName))
         return pid;
     return std::nullopt;

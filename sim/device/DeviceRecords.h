@@ -1,9 +1,12 @@
 #pragma once
 // What a running device records in its folder, under "/var/run/nivora": the
 // supervisor's pid, the pid of each process it started, the kind of device it is,
-// and the lock that makes one supervisor per folder. A recorded pid is trusted only after checking that the
-// process is still the one recorded (its name, and the device folder as its working
-// directory), since pids are reused.
+// and the lock that makes one supervisor per folder. A recorded pid is trusted only
+// after checking that the process is still the one recorded (its name, and the
+// device folder as its working directory), since pids are reused. Records are
+// replaced atomically and never written through a link leading out of the folder.
+
+#include "platform/foundation/Result.h"
 
 #include <sys/types.h>
 
@@ -21,12 +24,13 @@ inline constexpr std::string_view kProfileRecordPath = "/var/run/nivora/profile"
 // The supervisor's process name.
 inline constexpr std::string_view kSupervisorName = "nivora-device";
 
-void recordProcess(std::string_view name, pid_t pid);
+Result<void> recordProcess(std::string_view name, pid_t pid);
+Result<void> recordSupervisor(pid_t pid);
 void forgetProcess(std::string_view name);
 
 // The device profile's name ("iphone", "ipad") the running device was booted with;
 // "iphone" when none is recorded.
-void recordProfile(std::string_view name);
+Result<void> recordProfile(std::string_view name);
 std::string recordedProfile();
 
 // The recorded process of that name when it is alive and still that process of this

@@ -10,6 +10,7 @@
 #include "sim/device/DeviceRecords.h"
 #include "sim/supervisor/HostSpawn.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -44,20 +45,13 @@ void replyError(PendingCall& call, const std::string& message)
 
 Result<void> Device::takeLock()
 {
-    const fs::path lock = devicefs::resolve(kDeviceLockPath);
+    const fs::path lock = NV_TRY(devicefs::resolveForWriting(kDeviceLockPath));
     m_lockFd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (m_lockFd < 0 || ::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0)
+    if (m_lockFd < 0)
+        return Error{"cannot open " + lock.string() + ": " + std::strerror(errno)};
+    if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0)
         return Error{"another supervisor runs this device"};
-    const fs::path pidFile = devicefs::resolve(kSupervisorPidPath);
-    const fs::path temporary = pidFile.string() + ".new";
-    FILE* out = std::fopen(temporary.c_str(), "w");
-    if (!out)
-        return Error{"cannot write " + pidFile.string()};
-    std::fprintf(out, "%d\n", static_cast<int>(::getpid()));
-    std::fclose(out);
-    std::error_code ec;
-    fs::rename(temporary, pidFile, ec);
-    return {};
+    return recordSupervisor(::getpid());
 }
 
 Result<void> Device::startBus()
@@ -111,7 +105,8 @@ Result<void> Device::start(Child& child)
     child.pid = *pid;
     child.launched = false;
     child.started = Clock::now();
-    recordProcess(child.host.executable, *pid);
+    if (auto recorded = recordProcess(child.host.executable, *pid); !recorded)
+        nv::syslog::write("cannot record " + std::string(child.host.executable) + ": " + recorded.error().message);
     sd_event_source* watch = nullptr;
     int r = sd_event_add_child(m_event, &watch, *pid, WEXITED, &Device::onChild, &child);
     if (r < 0)
@@ -351,7 +346,11 @@ int Device::run()
         tellStarter("error: " + locked.error().message);
         return 1;
     }
-    recordProfile(m_options.profile);
+    if (auto recorded = recordProfile(m_options.profile); !recorded) {
+        tellStarter("error: " + recorded.error().message);
+        finish();
+        return 1;
+    }
     // The bus daemon starts before the signals are blocked: it must not inherit that.
     if (auto bus = startBus(); !bus) {
         tellStarter("error: " + bus.error().message);

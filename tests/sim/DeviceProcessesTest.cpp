@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -127,6 +128,54 @@ TEST(DeviceProcesses, TwoDevicesSideBySideNeverTouchEachOthersProcesses)
         ASSERT_TRUE(device->run({"boot", "--clock", "virtual"}));
         ASSERT_TRUE(device->run({"open", "com.apple.Preferences"}));
         EXPECT_TRUE(untouched(*other, otherPids));
+    }
+}
+
+TEST(DeviceProcesses, RecordsAreNeverWrittenThroughALinkOutOfTheDeviceFolder)
+{
+    namespace fs = std::filesystem;
+    // The supervisor's own records stop the boot with the reason; a process's record
+    // is left unwritten, logged, and the device runs. A link where a record's
+    // temporary file once went (beside it, ".new") is never followed.
+    struct Case { const char* record; bool boots; const char* logged; };
+    const Case cases[] = {
+        {"var/run/nivora/supervisor.pid", false, nullptr},
+        {"var/run/nivora/device.lock", false, nullptr},
+        {"var/run/nivora/profile", false, nullptr},
+        {"var/run/nivora/processes/SpringBoard.pid", true, "cannot record SpringBoard"},
+        {"var/run/nivora/supervisor.pid.new", true, nullptr},
+        {"var/run/nivora/processes/SpringBoard.pid.new", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        TestDevice device;
+        const fs::path outside = device.root().string() + "-outside";
+        fs::create_directories(outside);
+        const fs::path target = outside / "record";
+        std::ofstream(target) << "untouched\n";
+        const fs::path link = device.root() / c.record;
+        fs::create_directories(link.parent_path());
+        fs::create_symlink(target, link);
+
+        const auto boot = device.nivoractl({"device", "boot", "--clock", "virtual"});
+        if (c.boots) {
+            EXPECT_EQ(boot.exitCode, 0) << boot.errors;
+            if (c.logged) {
+                EXPECT_NE(device.systemLog().find(c.logged), std::string::npos) << device.systemLog();
+            }
+            EXPECT_TRUE(device.run({"open", "com.apple.Preferences"}));
+        } else {
+            EXPECT_NE(boot.exitCode, 0);
+            EXPECT_NE(boot.errors.find(link.filename().string()), std::string::npos) << boot.errors;
+        }
+        std::ifstream in(target);
+        const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(kept, "untouched\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+        if (c.boots) {
+            EXPECT_TRUE(device.run({"stop"}));
+        }
+        fs::remove_all(outside);
     }
 }
 
