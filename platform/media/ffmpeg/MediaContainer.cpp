@@ -47,8 +47,9 @@ CMTime containerDuration(const AVFormatContext& format, int videoStream)
         return CMTimeMake(format.duration, AV_TIME_BASE);
     if (videoStream >= 0) {
         const AVStream& stream = *format.streams[videoStream];
+        const AVRational microseconds{1, AV_TIME_BASE};
         if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
-            return CMTimeMake(av_rescale_q(stream.duration, stream.time_base, AV_TIME_BASE_Q), AV_TIME_BASE);
+            return CMTimeMake(av_rescale_q(stream.duration, stream.time_base, microseconds), AV_TIME_BASE);
     }
     return kCMTimeInvalid;
 }
