@@ -13,10 +13,11 @@
 # Only the fuzz targets and the libraries they link are built (clang, with the
 # sanitizers and libFuzzer's instrumentation).
 # --seed N fixes libFuzzer's random seed, so that a run from the same corpus makes
-# the same inputs in the same order: continuous integration uses it, so a run there
-# repeats what a longer run with that seed already went through, and new crashes
-# are found by the long runs (no seed, a new one each time) rather than at random
-# in someone's merge.
+# the same inputs in the same order (where the target's coverage does not vary with
+# timing: the media probe's, through FFmpeg, does a little). Continuous integration
+# uses it, so a run there mostly repeats what a longer run with that seed already
+# went through, and new crashes are found by the long runs (no seed, a new one each
+# time) rather than at random in someone's merge.
 # Usage: scripts/fuzz.sh [--seed N] [SECONDS [NAME...]]   (every target unless named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
