@@ -2,6 +2,7 @@
 // processes, extensions, restarts and stop.
 
 #include "tests/sim/DeviceFixture.h"
+#include "tests/support/OutsideFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -149,10 +149,8 @@ TEST(DeviceProcesses, RecordsAreNeverWrittenThroughALinkOutOfTheDeviceFolder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
         TestDevice device;
-        const fs::path outside = device.root().string() + "-outside";
-        fs::create_directories(outside);
-        const fs::path target = outside / "record";
-        std::ofstream(target) << "untouched\n";
+        const nv::test::OutsideFolder outside(device.root(), "record");
+        const fs::path target = outside.file();
         const fs::path link = device.root() / c.record;
         fs::create_directories(link.parent_path());
         fs::create_symlink(target, link);
@@ -168,14 +166,10 @@ TEST(DeviceProcesses, RecordsAreNeverWrittenThroughALinkOutOfTheDeviceFolder)
             EXPECT_NE(boot.exitCode, 0);
             EXPECT_NE(boot.errors.find(link.filename().string()), std::string::npos) << boot.errors;
         }
-        std::ifstream in(target);
-        const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(kept, "untouched\n");
-        EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+        EXPECT_TRUE(outside.untouched());
         if (c.boots) {
             EXPECT_TRUE(device.run({"stop"}));
         }
-        fs::remove_all(outside);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/device/control/PixelFile.h"
 #include "platform/device/control/SharedPixels.h"
 #include "tests/support/DeviceFolder.h"
+#include "tests/support/OutsideFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,8 @@ TEST_F(SharedPixelsTest, AFileThatIsNotAWholePixelFileIsRefused)
 
 TEST_F(SharedPixelsTest, NoPixelFileIsWrittenThroughALinkLeadingOutOfTheDeviceFolder)
 {
-    const fs::path outside = folder.parent_path() / (folder.filename().string() + "-outside");
-    fs::create_directories(outside);
-    std::ofstream(outside / "victim.px") << "untouched";
+    const nv::test::OutsideFolder outsideFolder(folder, "victim.px");
+    const fs::path& outside = outsideFolder.path();
     fs::create_directories(folder / "var/run/nivora");
     fs::create_symlink(outside, folder / "var/run/nivora/screens");                    // a folder leading out
     fs::create_symlink(outside / "victim.px", folder / "var/run/nivora/victim.px");    // a file leading out
@@ -114,13 +114,7 @@ TEST_F(SharedPixelsTest, NoPixelFileIsWrittenThroughALinkLeadingOutOfTheDeviceFo
         }
     }
     cairo_surface_destroy(image);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(outside))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"victim.px"});
-    std::ifstream victim(outside / "victim.px");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "untouched");
-    fs::remove_all(outside);
+    EXPECT_TRUE(outsideFolder.untouched());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/foundation/PropertyListCachedFile.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "tests/support/DeviceFolder.h"
+#include "tests/support/OutsideFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -90,9 +91,8 @@ TEST_F(FileManagerTest, WritesThroughALinkLeadingOutOfTheDeviceFolderAreRefused)
 {
     // A folder of the machine beside the device root, and links inside the device
     // folder: a folder and a file leading out, a folder leading back in.
-    const fs::path outside = root().parent_path() / (root().filename().string() + "-outside");
-    fs::create_directories(outside);
-    std::ofstream(outside / "victim") << "untouched";
+    const nv::test::OutsideFolder outsideFolder(root(), "victim");
+    const fs::path& outside = outsideFolder.path();
     fs::create_directories(root() / "var/mobile/Library");
     fs::create_symlink(outside, root() / "var/mobile/Library/Preferences");
     fs::create_symlink(outside / "victim", root() / "var/mobile/victim");
@@ -128,13 +128,7 @@ TEST_F(FileManagerTest, WritesThroughALinkLeadingOutOfTheDeviceFolderAreRefused)
     fs::create_symlink(outside, root() / "var/log");
     nv::syslog::write("not outside");
     // Outside, nothing was made or changed.
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(outside))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"victim"});
-    std::ifstream victim(outside / "victim");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "untouched");
-    fs::remove_all(outside);
+    EXPECT_TRUE(outsideFolder.untouched());
     // Reads still follow links (a video linked in from elsewhere plays).
     EXPECT_TRUE(nv::files::read("/var/mobile/media-link/board"));
 }
