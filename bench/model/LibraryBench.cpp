@@ -6,6 +6,10 @@
 //   BareStat     one stat() of the file, the floor of a cached read
 //   PlistlibRead Python's plistlib reading the same file (CPU time of the load only,
 //                measured inside the interpreter), for comparison
+//   NewProcess   a process's first read: `nivoractl boards list` run as a new
+//                process (CPU time of the whole run), with the allocator's own
+//                settings (second argument 0) or with those the device starts its
+//                processes with, huge pages for the heap (1)
 //   Write        the library's bytes written again, plain (second argument 0) or
 //                flushed to the disk as a save does (1)
 // Every figure is CPU time of this process (or of the interpreter's load), but
@@ -42,16 +46,29 @@
 // after every 64 characters, so that each line ends in "&#13;" in the file), 30
 // boards took, in one run with the benchmark's picture changed to that form: save
 // 44 to 48, cold read 63, plistlib 312.
+// A new process's first read takes every page of its copies fresh from the kernel;
+// on a virtual machine whose page faults cost some 13 us each, `nivoractl boards list`
+// over 30 boards took 526 ms with the allocator's own settings and 61 ms with the
+// device's (huge pages for the heap: 2 MB at a fault), plistlib 319 to 469 ms in the
+// same runs; over 10 boards 191 and 23 ms.
 
 #include "bench/model/PictureLibrary.h"
 #include "model/UIToolManager.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -125,6 +142,53 @@ void PlistlibRead(benchmark::State& state)
     setMegabytes(state, library);
 }
 
+// The environment of this process without the allocator's start-up settings, and
+// with the device's when `asOnTheDevice`.
+std::vector<std::string> newProcessEnvironment(bool asOnTheDevice)
+{
+    const std::string variable = std::string(nv::memory::kAllocatorSettingsVariable) + "=";
+    std::vector<std::string> texts;
+    for (char** entry = environ; *entry; ++entry)
+        if (!std::string_view(*entry).starts_with(variable))
+            texts.emplace_back(*entry);
+    if (asOnTheDevice)
+        texts.push_back(variable + nv::memory::deviceAllocatorSettings(nullptr));
+    return texts;
+}
+
+void NewProcess(benchmark::State& state)
+{
+    Library library(static_cast<int>(state.range(0)));
+    std::vector<std::string> arguments{NIVORACTL_PROGRAM, "--root", nv::devicefs::root().string(), "boards", "list"};
+    std::vector<std::string> environment = newProcessEnvironment(state.range(1) != 0);
+    auto pointers = [](std::vector<std::string>& texts) {
+        std::vector<char*> list;
+        for (auto& text : texts)
+            list.push_back(text.data());
+        list.push_back(nullptr);
+        return list;
+    };
+    std::vector<char*> argv = pointers(arguments), envp = pointers(environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        struct rusage usage{};
+        if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0
+            || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("nivoractl boards list failed");
+            break;
+        }
+        const double seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+            + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        state.SetIterationTime(seconds);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    setMegabytes(state, library);
+}
+
 void Write(benchmark::State& state)
 {
     Library library(static_cast<int>(state.range(0)));
@@ -144,4 +208,5 @@ BENCHMARK(ColdRead)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Me
 BENCHMARK(CachedRead)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BareStat)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlistlibRead)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(NewProcess)->Args({10, 0})->Args({10, 1})->Args({30, 0})->Args({30, 1})->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(Write)->Args({1, 0})->Args({1, 1})->Args({10, 0})->Args({10, 1})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,6 +4,7 @@
 #include "platform/device/control/ControlProtocol.h"
 #include "platform/device/control/DeviceEvents.h"
 #include "platform/system/DeviceFileSystem.h"
+#include "platform/system/MemoryPolicy.h"
 #include "platform/system/SystemLog.h"
 #include "platform/notify/NotificationBus.h"
 #include "sim/device/DeviceLayout.h"
@@ -11,6 +12,7 @@
 #include "sim/supervisor/HostSpawn.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -98,7 +100,9 @@ Result<void> Device::start(Child& child)
                           {"PATH", devicePath()},
                           {device::kClockVariable, m_options.clock == DeviceClock::Virtual ? "virtual" : "real"},
                           {device::kClockStartVariable, std::to_string(m_time.now())},
-                          {device::kProfileVariable, m_options.profile}}};
+                          {device::kProfileVariable, m_options.profile},
+                          {memory::kAllocatorSettingsVariable,
+                           memory::deviceAllocatorSettings(std::getenv(memory::kAllocatorSettingsVariable))}}};
     auto pid = spawnDeviceProcess(request);
     if (!pid)
         return pid.error();

@@ -173,6 +173,47 @@ TEST(DeviceProcesses, RecordsAreNeverWrittenThroughALinkOutOfTheDeviceFolder)
     }
 }
 
+// The allocator settings a running process was started with ("" when none). The C
+// library cuts the value at each ':' in place as it reads it, so the settings after
+// the first read as variables of their own in the process's environment.
+std::string allocatorSettingsOf(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/environ");
+    std::string settings;
+    bool inSettings = false;
+    for (std::string variable; std::getline(file, variable, '\0');) {
+        if (variable.starts_with("GLIBC_TUNABLES=")) {
+            settings = variable.substr(15);
+            inSettings = true;
+        } else if (inSettings && variable.starts_with("glibc.")) {
+            settings += ":" + variable;
+        } else {
+            inSettings = false;
+        }
+    }
+    return settings;
+}
+
+TEST(DeviceProcesses, ProcessesStartWithHugePagesForTheirHeapAndKeepTheAllocatorSettingsGivenToTheDevice)
+{
+    TestDevice device;
+    // Given to the device as a person would, in the environment it is booted from.
+    ::setenv("GLIBC_TUNABLES", "glibc.malloc.arena_max=2", 1);
+    const auto boot = device.nivoractl({"device", "boot", "--clock", "virtual"});
+    ::unsetenv("GLIBC_TUNABLES");
+    ASSERT_EQ(boot.exitCode, 0) << boot.errors;
+    ASSERT_TRUE(device.run({"open", "com.apple.Preferences"}));
+    for (const char* process : {"SpringBoard", "Preferences"}) {
+        SCOPED_TRACE(process);
+        const auto pid = device.recordedPid(process);
+        ASSERT_TRUE(pid);
+        const std::string settings = allocatorSettingsOf(*pid);
+        // The person's own settings come last, where they win over the device's.
+        EXPECT_TRUE(settings.starts_with("glibc.malloc.hugetlb=1:")) << settings;
+        EXPECT_TRUE(settings.ends_with(":glibc.malloc.arena_max=2")) << settings;
+    }
+}
+
 TEST(DeviceProcesses, BadInputAndAStoppedDeviceAreOneLineOnStderrAndExitTwo)
 {
     TestDevice device;
