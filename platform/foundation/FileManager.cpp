@@ -108,62 +108,38 @@ Result<void> createFolders(std::string_view devicePath)
     return {};
 }
 
-namespace {
-
-// Pieces small enough to stay in the processor's cache from the read to their reader.
-constexpr size_t kCachedPiece = 128 << 10;
+Result<size_t> readSome(int fd, char* into, size_t room, const fs::path& pathForErrors)
+{
+    while (true) {
+        const ssize_t n = ::read(fd, into, room);
+        if (n >= 0)
+            return static_cast<size_t>(n);
+        if (errno != EINTR)
+            return failure(pathForErrors, "cannot read", errno);
+    }
+}
 
 // Reads an open file to its end straight into a buffer, sized from the file's status
 // and one byte more to see the end at once; a file that grows meanwhile is read on in
-// larger steps. With `onPiece`, it reads a cacheful at a time and hands each on.
-template <typename Buffer>
-Result<Buffer> readToEnd(int fd, const fs::path& pathForErrors,
-    const std::function<void(std::span<const std::uint8_t>)>& onPiece = {})
+// larger steps.
+Result<Bytes> readAll(int fd, const fs::path& pathForErrors)
 {
     struct stat info;
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
         return failure(pathForErrors, "cannot read", EISDIR);
-    Buffer buffer;
-    buffer.resize(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536);
+    Bytes buffer(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536);
     size_t filled = 0;
     while (true) {
         if (filled == buffer.size())
             buffer.resize(buffer.size() * 2);
-        const size_t wanted = onPiece ? std::min(kCachedPiece, buffer.size() - filled) : buffer.size() - filled;
-        ssize_t n = ::read(fd, buffer.data() + filled, wanted);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return failure(pathForErrors, "cannot read", errno);
+        const size_t n = NV_TRY(readSome(fd, reinterpret_cast<char*>(buffer.data()) + filled, buffer.size() - filled,
+                                         pathForErrors));
         if (n == 0) {
             buffer.resize(filled);
             return buffer;
         }
-        if (onPiece)
-            onPiece({reinterpret_cast<const std::uint8_t*>(buffer.data()) + filled, static_cast<size_t>(n)});
-        filled += static_cast<size_t>(n);
+        filled += n;
     }
-}
-
-} // namespace
-
-Result<Bytes> readAll(int fd, const fs::path& pathForErrors) { return readToEnd<Bytes>(fd, pathForErrors); }
-
-void UnclearedBytes::resize(std::size_t size)
-{
-    if (size > m_size) {
-        std::unique_ptr<char[]> larger(new char[size]);
-        if (m_size > 0)
-            std::memcpy(larger.get(), m_data.get(), m_size);
-        m_data = std::move(larger);
-    }
-    m_size = size;
-}
-
-Result<UnclearedBytes> readAllUncleared(int fd, const fs::path& pathForErrors,
-    const std::function<void(std::span<const std::uint8_t>)>& onPiece)
-{
-    return readToEnd<UnclearedBytes>(fd, pathForErrors, onPiece);
 }
 
 Result<Bytes> readMachineFile(const fs::path& path)

@@ -75,26 +75,9 @@ Result<void> writeMachineFileAtomicallyInPieces(const std::filesystem::path& pat
 // Reads an open file from its current position to the end.
 Result<Bytes> readAll(int fd, const std::filesystem::path& pathForErrors);
 
-// Bytes in memory that is not cleared before they are read into it.
-class UnclearedBytes {
-public:
-    char* data() { return m_data.get(); }
-    std::size_t size() const { return m_size; }
-    std::span<const std::uint8_t> bytes() const { return {reinterpret_cast<const std::uint8_t*>(m_data.get()), m_size}; }
-    // Keeps the first min(size, size()) bytes; the rest is whatever the memory held.
-    void resize(std::size_t size);
-
-private:
-    std::unique_ptr<char[]> m_data;
-    std::size_t m_size = 0;
-};
-
-// As readAll, without clearing the memory first: a large file read to be parsed is
-// written into memory once, by the kernel's copy.
-// `onPiece`, when given, sees the bytes in order a piece at a time, each as soon as
-// it is read, while it is still in the processor's cache.
-Result<UnclearedBytes> readAllUncleared(int fd, const std::filesystem::path& pathForErrors,
-    const std::function<void(std::span<const std::uint8_t> piece)>& onPiece = {});
+// What comes next of an open file: at most `room` bytes written to `into`; how many,
+// 0 at its end.
+Result<std::size_t> readSome(int fd, char* into, std::size_t room, const std::filesystem::path& pathForErrors);
 
 // The hidden file beside a file, named after it: "." + its name + suffix
 // (".boards.lock" beside "boards"). Lock files and temporary files live there.

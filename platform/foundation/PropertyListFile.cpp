@@ -4,7 +4,7 @@
 #include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyListSerialization.h"
-#include "platform/foundation/PropertyListXmlMarkupLines.h"
+#include "platform/foundation/PropertyListXmlReader.h"
 #include "platform/foundation/SystemError.h"
 #include "platform/foundation/UniqueFd.h"
 
@@ -26,14 +26,26 @@ Result<Value> readFile(std::string_view devicePath)
 
 Result<Value> readOpenFile(int fd, const std::filesystem::path& pathForErrors)
 {
-    // An XML file's markup lines are noted as it is read, so that parsing need not
-    // read its long texts twice.
-    XmlMarkupLines markup;
-    const files::UnclearedBytes bytes = NV_TRY(files::readAllUncleared(fd, pathForErrors,
-        [&markup](std::span<const std::uint8_t> piece) {
-            markup.note({reinterpret_cast<const char*>(piece.data()), piece.size()});
-        }));
-    return parse(bytes.bytes(), &markup);
+    // The first bytes tell the forms apart. A binary file is read whole; an XML file
+    // is parsed as it is read, so that it is never whole in memory.
+    const TextSource rest = [fd, &pathForErrors](char* into, size_t room) {
+        return files::readSome(fd, into, room, pathForErrors);
+    };
+    char start[8];
+    size_t started = 0;
+    while (started < sizeof start) {
+        const size_t n = NV_TRY(rest(start + started, sizeof start - started));
+        if (n == 0)
+            break;
+        started += n;
+    }
+    const std::span<const std::uint8_t> startBytes(reinterpret_cast<const std::uint8_t*>(start), started);
+    if (started > 0 && !isBinary(startBytes))
+        return readXml({start, started}, rest);
+    Bytes bytes(startBytes.begin(), startBytes.end());
+    const Bytes more = NV_TRY(files::readAll(fd, pathForErrors));
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return parse(bytes);
 }
 
 Result<void> writeFile(std::string_view devicePath, const Value& value, files::Durability durability,

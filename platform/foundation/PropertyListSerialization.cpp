@@ -5,6 +5,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -110,7 +111,13 @@ Value fromNode(plist_t node)
 
 } // namespace
 
-Result<Value> parse(std::span<const std::uint8_t> bytes, const XmlMarkupLines* xmlMarkup)
+bool isBinary(std::span<const std::uint8_t> start)
+{
+    return plist_is_binary(reinterpret_cast<const char*>(start.data()),
+                           static_cast<uint32_t>(std::min<size_t>(start.size(), UINT32_MAX)));
+}
+
+Result<Value> parse(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty())
         return Error{ErrorKind::Malformed, "empty property list"};
@@ -118,8 +125,8 @@ Result<Value> parse(std::span<const std::uint8_t> bytes, const XmlMarkupLines* x
     if (bytes.size() > UINT32_MAX)
         return Error{ErrorKind::Refused, "property list larger than 4 GB"};
     const auto length = static_cast<uint32_t>(bytes.size());
-    if (!plist_is_binary(data, length))
-        return parseXml({data, length}, xmlMarkup);
+    if (!isBinary(bytes))
+        return parseXml({data, length});
     if (!binaryNestingWithin(bytes, kMaximumNesting))
         return Error{ErrorKind::Malformed, "malformed or too deeply nested property list"};
     plist_t raw = nullptr;

@@ -14,10 +14,10 @@ namespace nv::plist {
 
 // Reads XML or binary property-list bytes (told apart by their start). Empty,
 // truncated, malformed or absurdly deep input is an error, never a crash.
-// `xmlMarkup`, when given, holds the markup lines of XML bytes, noted as they were
-// read (PropertyListXmlMarkupLines.h).
-class XmlMarkupLines;
-Result<Value> parse(std::span<const std::uint8_t> bytes, const XmlMarkupLines* xmlMarkup = nullptr);
+Result<Value> parse(std::span<const std::uint8_t> bytes);
+
+// Whether bytes that start so (at least 8 of them) are the binary form.
+bool isBinary(std::span<const std::uint8_t> start);
 
 // The XML form, as the platform writes property-list files. XML readers read every
 // text in it back unchanged, except characters that XML 1.0 cannot carry at all,

@@ -1,10 +1,17 @@
 #include "platform/foundation/PropertyListXmlReader.h"
 
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/ByteScan.h"
+#include "platform/foundation/PropertyListSerialization.h"
 #include "platform/foundation/Text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace nv::plist {
 namespace {
@@ -27,19 +34,38 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// A recursive-descent reader over the whole text. Each container costs one level of
-// recursion, bounded by the nesting limit, so hostile input cannot exhaust the stack.
+// What ends a run of plain character data.
+constexpr auto endsPlainText = [](auto c) { return (c == '<') | (c == '&') | (c == '\r'); };
+
+// How much of a streamed text is asked for at a time: small enough to stay in the
+// processor's cache from the read to the reader.
+constexpr size_t kPiece = 128 << 10;
+
+// A recursive-descent reader. Each container costs one level of recursion, bounded by
+// the nesting limit, so hostile input cannot exhaust the stack.
+//
+// The reader sees a window of the text, m_xml, read from m_at. A text in memory is
+// one window. A streamed text is read into a buffer a piece at a time, when the
+// window runs out (more()): what was read past is dropped and the rest moved to the
+// front. A place in the window is therefore kept as an offset from m_at across
+// more(), and names are copied out of it.
 class XmlReader {
 public:
-    XmlReader(std::string_view xml, const XmlMarkupLines& markup) : m_xml(xml), m_markup(markup) {}
+    explicit XmlReader(std::string_view xml) : m_xml(xml) {}
+    XmlReader(std::string_view start, const TextSource& rest)
+        : m_source(&rest), m_capacity(start.size() + kPiece), m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity))
+    {
+        std::memcpy(m_buffer.get(), start.data(), start.size());
+        m_xml = {m_buffer.get(), start.size()};
+    }
 
     Result<Value> document()
     {
-        if (m_xml.substr(0, 3) == "\xEF\xBB\xBF")
-            m_at = 3;
+        if (startsWith("\xEF\xBB\xBF"))
+            m_at += 3;
         if (!skipMisc())
             return failure();
-        std::string_view name;
+        std::string name;
         bool empty = false;
         if (!openTag(name, empty))
             return failure();
@@ -59,13 +85,21 @@ public:
         }
         if (!skipMisc())
             return failure();
-        if (m_at != m_xml.size())
+        if (have(1))
             return fail("text after the end of the property list");
+        if (m_readError)
+            return *m_readError;
         return std::move(*root);
     }
 
 private:
-    Error failure() const { return Error{ErrorKind::Malformed, "malformed XML property list: " + m_problem}; }
+    // A failed read ended the text early: that is the error, not what it left.
+    Error failure() const
+    {
+        if (m_readError)
+            return *m_readError;
+        return Error{ErrorKind::Malformed, "malformed XML property list: " + m_problem};
+    }
 
     Error fail(std::string problem)
     {
@@ -81,15 +115,84 @@ private:
         return false;
     }
 
-    bool startsWith(std::string_view prefix) const { return m_xml.compare(m_at, prefix.size(), prefix) == 0; }
+    // Reads the next piece of a streamed text into the window, keeping the window
+    // from m_at on; false at the text's end (or a read error).
+    bool more()
+    {
+        if (!m_source || m_ended)
+            return false;
+        const size_t kept = m_xml.size() - m_at;
+        if (kept + kPiece > m_capacity) {
+            m_capacity = std::max(kept + kPiece, m_capacity * 2);
+            auto larger = std::make_unique_for_overwrite<char[]>(m_capacity);
+            std::memcpy(larger.get(), m_xml.data() + m_at, kept);
+            m_buffer = std::move(larger);
+        } else if (m_at > 0) {
+            std::memmove(m_buffer.get(), m_xml.data() + m_at, kept);
+        }
+        m_at = 0;
+        m_xml = {m_buffer.get(), kept};
+        auto read = (*m_source)(m_buffer.get() + kept, kPiece);
+        if (!read)
+            m_readError = std::move(read).error();
+        if (!read || *read == 0) {
+            m_ended = true;
+            return false;
+        }
+        m_xml = {m_buffer.get(), kept + *read};
+        return true;
+    }
+
+    // Whether `count` more bytes are in the window from m_at, reading on as needed.
+    bool have(size_t count)
+    {
+        while (m_xml.size() - m_at < count)
+            if (!more())
+                return false;
+        return true;
+    }
+
+    bool startsWith(std::string_view prefix) { return have(prefix.size()) && m_xml.compare(m_at, prefix.size(), prefix) == 0; }
+
+    // The offset from m_at of the first `text` at or after offset `from`, reading on
+    // as needed; npos when the text ends first.
+    size_t find(std::string_view text, size_t from)
+    {
+        while (true) {
+            const size_t found = m_xml.find(text, m_at + from);
+            if (found != npos)
+                return found - m_at;
+            const size_t searched = m_xml.size() - m_at;
+            // A match may begin in the last bytes and end in the next piece.
+            from = std::max(from, searched >= text.size() ? searched - text.size() + 1 : 0);
+            if (!more())
+                return npos;
+        }
+    }
+
+    // The offset from m_at of the first byte that ends plain character data, at or
+    // after offset `from`, reading on as needed; npos when the text ends first. Each
+    // byte is looked at once, while the piece it came in is still in the cache.
+    size_t endOfPlainText(size_t from)
+    {
+        while (true) {
+            const std::string_view rest = m_xml.substr(m_at + from);
+            const size_t run = bytescan::runBefore(rest, endsPlainText);
+            if (run < rest.size())
+                return from + run;
+            from += rest.size();
+            if (!more())
+                return npos;
+        }
+    }
 
     // Moves past `end`, searched from the current place; false when it never comes.
     bool skipPast(std::string_view end, const char* what)
     {
-        const size_t found = m_xml.find(end, m_at);
+        const size_t found = find(end, 0);
         if (found == npos)
             return problem(std::string("an unterminated ") + what);
-        m_at = found + end.size();
+        m_at += found + end.size();
         return true;
     }
 
@@ -98,7 +201,7 @@ private:
     bool skipMisc(bool outsideRoot = true)
     {
         while (true) {
-            while (m_at < m_xml.size() && isSpace(m_xml[m_at]))
+            while (have(1) && isSpace(m_xml[m_at]))
                 ++m_at;
             if (startsWith("<!--")) {
                 if (!skipPast("-->", "comment"))
@@ -120,13 +223,13 @@ private:
         // The document type may hold an internal subset in brackets, whose
         // declarations have '>' of their own; quoted text ends nothing.
         bool inSubset = false;
-        for (m_at += 9; m_at < m_xml.size(); ++m_at) {
+        for (m_at += 9; have(1); ++m_at) {
             const char c = m_xml[m_at];
             if (c == '"' || c == '\'') {
-                const size_t close = m_xml.find(c, m_at + 1);
+                const size_t close = find({&c, 1}, 1);
                 if (close == npos)
                     break;
-                m_at = close;
+                m_at += close;
             } else if (c == '[' || c == ']') {
                 inSubset = c == '[';
             } else if (c == '>' && !inSubset) {
@@ -138,40 +241,45 @@ private:
     }
 
     // "<name attributes>" or "<name attributes/>".
-    bool openTag(std::string_view& name, bool& empty)
+    bool openTag(std::string& name, bool& empty)
     {
-        if (m_at >= m_xml.size() || m_xml[m_at] != '<' || startsWith("</"))
+        if (!have(1) || m_xml[m_at] != '<' || startsWith("</"))
             return problem("an element was expected");
-        const size_t start = ++m_at;
-        while (m_at < m_xml.size() && !isSpace(m_xml[m_at]) && m_xml[m_at] != '>' && m_xml[m_at] != '/')
-            ++m_at;
-        name = m_xml.substr(start, m_at - start);
+        ++m_at;
+        size_t length = 0;
+        while (have(length + 1) && !isSpace(m_xml[m_at + length]) && m_xml[m_at + length] != '>'
+               && m_xml[m_at + length] != '/')
+            ++length;
+        name.assign(m_xml, m_at, length);
+        m_at += length;
         if (name.empty())
             return problem("an element without a name");
-        for (; m_at < m_xml.size(); ++m_at) {
+        char previous = name.back();
+        for (; have(1); ++m_at) {
             const char c = m_xml[m_at];
             if (c == '"' || c == '\'') {
-                const size_t close = m_xml.find(c, m_at + 1);
+                const size_t close = find({&c, 1}, 1);
                 if (close == npos)
                     break;
-                m_at = close;
+                m_at += close;
             } else if (c == '>') {
-                empty = m_xml[m_at - 1] == '/';
+                empty = previous == '/';
                 ++m_at;
                 return true;
             }
+            previous = c;
         }
-        return problem("an unterminated tag <" + std::string(name) + ">");
+        return problem("an unterminated tag <" + name + ">");
     }
 
     bool closeTag(std::string_view name)
     {
-        if (!startsWith("</") || m_xml.compare(m_at + 2, name.size(), name) != 0)
+        if (!have(2 + name.size()) || m_xml.compare(m_at, 2, "</") != 0 || m_xml.compare(m_at + 2, name.size(), name) != 0)
             return problem("</" + std::string(name) + "> was expected");
         m_at += 2 + name.size();
-        while (m_at < m_xml.size() && isSpace(m_xml[m_at]))
+        while (have(1) && isSpace(m_xml[m_at]))
             ++m_at;
-        if (m_at >= m_xml.size() || m_xml[m_at] != '>')
+        if (!have(1) || m_xml[m_at] != '>')
             return problem("</" + std::string(name) + "> was expected");
         ++m_at;
         return true;
@@ -183,9 +291,9 @@ private:
     {
         if (!skipMisc(false))
             return false;
-        if (m_at < m_xml.size() && m_xml[m_at] == '<')
+        if (have(1) && m_xml[m_at] == '<')
             return true;
-        return problem(m_at < m_xml.size() ? "text between elements" : "the end came inside a container");
+        return problem(have(1) ? "text between elements" : "the end came inside a container");
     }
 
     // Appends character data with line ends made line feeds, as XML readers do: a
@@ -210,11 +318,14 @@ private:
             m_at += 5;
             return true;
         }
-        const size_t end = m_xml.find(';', m_at);
-        if (end == npos || end - m_at > 12)
+        // The longest reference, "&#x10FFFF;" with leading zeros, ends within 13 bytes.
+        constexpr size_t kLongestReference = 13;
+        have(kLongestReference); // or what is left of the text
+        const size_t end = m_xml.substr(m_at, kLongestReference).find(';');
+        if (end == npos)
             return problem("an unterminated character reference");
-        const std::string_view name = m_xml.substr(m_at + 1, end - m_at - 1);
-        m_at = end + 1;
+        const std::string name(m_xml.substr(m_at + 1, end - 1));
+        m_at += end + 1;
         if (name == "amp") out += '&';
         else if (name == "lt") out += '<';
         else if (name == "gt") out += '>';
@@ -222,30 +333,30 @@ private:
         else if (name == "apos") out += '\'';
         else if (name.size() > 1 && name[0] == '#') {
             const bool hex = name[1] == 'x';
-            const std::string_view digits = name.substr(hex ? 2 : 1);
+            const std::string_view digits = std::string_view(name).substr(hex ? 2 : 1);
             unsigned long code = 0;
             const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
             if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || code == 0
                 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-                return problem("a bad character reference &" + std::string(name) + ";");
+                return problem("a bad character reference &" + name + ";");
             text::appendUtf8(out, static_cast<char32_t>(code));
         } else {
-            return problem("an unknown entity &" + std::string(name) + ";");
+            return problem("an unknown entity &" + name + ";");
         }
         return true;
     }
 
     // The text content of a leaf element up to its closing tag: character data,
-    // references, CDATA sections and comments. Runs of plain character data (a
-    // picture's Base64) are found through the markup lines and copied once.
+    // references, CDATA sections and comments. A run of plain character data (a
+    // picture's Base64) is found whole in the window and copied once.
     bool leafText(std::string_view name, std::string& out)
     {
         while (true) {
-            const size_t stop = m_markup.next(m_xml, m_at);
-            out.append(m_xml, m_at, stop - m_at);
-            m_at = stop;
-            if (m_at == m_xml.size())
+            const size_t stop = endOfPlainText(0);
+            if (stop == npos)
                 return problem("an unterminated <" + std::string(name) + ">");
+            out.append(m_xml, m_at, stop);
+            m_at += stop;
             if (m_xml[m_at] == '\r') {
                 // Alone or before a line feed, it reads as one line feed.
                 out.push_back('\n');
@@ -254,11 +365,11 @@ private:
                 if (!appendReference(out))
                     return false;
             } else if (startsWith("<![CDATA[")) {
-                const size_t end = m_xml.find("]]>", m_at + 9);
+                const size_t end = find("]]>", 9);
                 if (end == npos)
                     return problem("an unterminated CDATA section");
-                appendCharacters(out, m_xml.substr(m_at + 9, end - m_at - 9));
-                m_at = end + 3;
+                appendCharacters(out, m_xml.substr(m_at + 9, end - 9));
+                m_at += end + 3;
             } else if (startsWith("<!--")) {
                 if (!skipPast("-->", "comment"))
                     return false;
@@ -314,7 +425,7 @@ private:
                 return std::nullopt;
             if (startsWith("</"))
                 return closeTag("array") ? std::optional<Value>(std::move(items)) : std::nullopt;
-            std::string_view name;
+            std::string name;
             bool empty = false;
             if (!openTag(name, empty))
                 return std::nullopt;
@@ -333,7 +444,7 @@ private:
                 return std::nullopt;
             if (startsWith("</"))
                 return closeTag("dict") ? std::optional<Value>(std::move(entries)) : std::nullopt;
-            std::string_view name;
+            std::string name;
             bool empty = false;
             if (!openTag(name, empty))
                 return std::nullopt;
@@ -433,20 +544,27 @@ private:
     }
 
     std::string_view m_xml;
-    const XmlMarkupLines& m_markup;
     size_t m_at = 0;
     std::string m_problem;
+    // For a streamed text: where the rest comes from, the buffer holding the window,
+    // and how the text ended.
+    const TextSource* m_source = nullptr;
+    size_t m_capacity = 0;
+    std::unique_ptr<char[]> m_buffer;
+    bool m_ended = false;
+    std::optional<Error> m_readError;
 };
 
 } // namespace
 
-Result<Value> parseXml(std::string_view xml, const XmlMarkupLines* markup)
+Result<Value> parseXml(std::string_view xml)
 {
-    if (markup)
-        return XmlReader(xml, *markup).document();
-    XmlMarkupLines noted;
-    noted.note(xml);
-    return XmlReader(xml, noted).document();
+    return XmlReader(xml).document();
+}
+
+Result<Value> readXml(std::string_view start, const TextSource& rest)
+{
+    return XmlReader(start, rest).document();
 }
 
 } // namespace nv::plist

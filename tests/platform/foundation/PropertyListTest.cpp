@@ -1,6 +1,6 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/PropertyListSerialization.h"
-#include "platform/foundation/PropertyListXmlMarkupLines.h"
+#include "platform/foundation/PropertyListXmlReader.h"
 
 #include "tests/platform/foundation/SamplePropertyList.h"
 
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -19,31 +20,57 @@ std::span<const std::uint8_t> bytesOf(std::string_view text)
 }
 
 
-// The markup lines of a text noted in pieces of any length find the same places as a
-// plain search does, from every starting place: with pieces that end inside a line,
-// at a line's end or a byte after it, and with the whole text at once; with marks on
-// both sides of line and word boundaries and long stretches without any.
-TEST(PropertyList, MarkupLinesFindWhatASearchFinds)
+// What a parse gave, to compare two: the value as XML, or the error.
+std::string outcome(const nv::Result<Value>& parsed)
 {
-    std::string text(10'000, 'x');
-    for (const size_t at : {0, 5, 63, 64, 127, 128, 200, 201, 202, 450, 4095, 4096, 9000, 9999})
-        text[at] = "<&\r"[at % 3];
-    for (const size_t pieceLength : {1, 7, 63, 64, 65, 128, 10'000}) {
-        XmlMarkupLines lines;
-        for (size_t at = 0; at < text.size(); at += pieceLength)
-            lines.note(std::string_view(text).substr(at, pieceLength));
-        for (size_t from = 0; from <= text.size(); ++from) {
-            const size_t expected = std::min(text.find_first_of("<&\r", from), text.size());
-            ASSERT_EQ(lines.next(text, from), expected) << "pieces of " << pieceLength << ", from " << from;
-        }
+    return parsed ? toXml(*parsed) : "error: " + parsed.error().message;
+}
+
+// Parses XML bytes whole, and also as they come from a file, a few bytes at a time
+// (every place in the text then falls at the end of a piece for one size or
+// another): each way must give the same value or the same error.
+nv::Result<Value> parseEveryWay(std::span<const std::uint8_t> bytes)
+{
+    auto whole = parse(bytes);
+    if (bytes.empty() || isBinary(bytes))
+        return whole; // read whole from a file too
+    const std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (const size_t piece : {1, 2, 3, 7, 64}) {
+        size_t at = std::min(piece, xml.size());
+        const TextSource rest = [&](char* into, size_t room) -> nv::Result<size_t> {
+            const size_t given = std::min({piece, room, xml.size() - at});
+            std::memcpy(into, xml.data() + at, given);
+            at += given;
+            return given;
+        };
+        EXPECT_EQ(outcome(readXml(xml.substr(0, at), rest)), outcome(whole)) << "pieces of " << piece;
     }
+    return whole;
+}
+
+// A source that fails on its way gives its error, not a malformed text.
+TEST(PropertyList, AStreamedTextThatCannotBeReadOnIsThatError)
+{
+    const std::string xml = toXml(samplePropertyList());
+    size_t calls = 0;
+    const TextSource failing = [&](char* into, size_t room) -> nv::Result<size_t> {
+        if (++calls > 2)
+            return nv::Error{nv::ErrorKind::IO, "the disk went away"};
+        const size_t given = std::min<size_t>(room, 10);
+        std::memcpy(into, xml.data() + 10 * calls, given);
+        return given;
+    };
+    auto parsed = readXml(std::string_view(xml).substr(0, 10), failing);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error().kind, nv::ErrorKind::IO);
+    EXPECT_EQ(parsed.error().message, "the disk went away");
 }
 
 TEST(PropertyList, XmlRoundTripKeepsTypesValuesAndKeyOrder)
 {
     const Value original = samplePropertyList();
     const std::string xml = toXml(original);
-    auto parsed = parse(bytesOf(xml));
+    auto parsed = parseEveryWay(bytesOf(xml));
     ASSERT_TRUE(parsed) << parsed.error().message;
     EXPECT_EQ(*parsed, original);
 
@@ -128,14 +155,14 @@ TEST(PropertyList, DamagedOrHostileInputIsAnErrorNotACrash)
         {"XML nested 100000 deep", bytes(nestedXml(100000))},
     };
     for (const auto& c : cases) {
-        auto parsed = parse(c.bytes);
+        auto parsed = parseEveryWay(c.bytes);
         ASSERT_FALSE(parsed) << c.what;
         EXPECT_EQ(parsed.error().kind, nv::ErrorKind::Malformed) << c.what;
     }
 
     // Reasonable nesting still reads, in both forms.
     EXPECT_TRUE(parse(chainOfArrays(100, false)));
-    EXPECT_TRUE(parse(bytesOf(nestedXml(100))));
+    EXPECT_TRUE(parseEveryWay(bytesOf(nestedXml(100))));
 }
 
 // A carriage return reads back from its character reference, written in any of the
@@ -165,7 +192,7 @@ TEST(PropertyList, TextIsEscapedAndReadBackWhereverItsSpecialCharactersStand)
                 const std::string xml = toXml(Value(text));
                 EXPECT_NE(xml.find("<string>" + written + "</string>"), std::string::npos)
                     << "character " << int(static_cast<unsigned char>(c.character[0])) << " at " << at;
-                auto parsed = parse(bytesOf(xml));
+                auto parsed = parseEveryWay(bytesOf(xml));
                 ASSERT_TRUE(parsed) << parsed.error().message;
                 EXPECT_EQ(*parsed, Value(readBack)) << "character " << int(static_cast<unsigned char>(c.character[0])) << " at " << at;
             }
@@ -184,7 +211,7 @@ TEST(PropertyList, CarriageReturnReferencesReadAsCarriageReturnsExceptInCdata)
         {"<string><![CDATA[&#13;]]><![CDATA[&#13;]]>&#13;</string>", "&#13;&#13;\r"},
     };
     for (const auto& c : cases) {
-        auto parsed = parse(bytesOf(std::string("<plist>") + c.xml + "</plist>"));
+        auto parsed = parseEveryWay(bytesOf(std::string("<plist>") + c.xml + "</plist>"));
         ASSERT_TRUE(parsed) << c.xml << ": " << parsed.error().message;
         EXPECT_EQ(parsed->string() ? *parsed->string() : "(not text)", c.text) << c.xml;
     }
@@ -212,7 +239,7 @@ TEST(PropertyList, XmlReadsAsXmlReadersReadIt)
          Dictionary{{"k", 2}}},
     };
     for (const auto& r : reads) {
-        auto parsed = parse(bytesOf(r.xml));
+        auto parsed = parseEveryWay(bytesOf(r.xml));
         ASSERT_TRUE(parsed) << r.xml << ": " << parsed.error().message;
         EXPECT_EQ(*parsed, r.value) << r.xml;
     }
@@ -232,7 +259,7 @@ TEST(PropertyList, XmlReadsAsXmlReadersReadIt)
         "<plist><string>a</plist>",
     };
     for (const char* xml : refused) {
-        auto parsed = parse(bytesOf(xml));
+        auto parsed = parseEveryWay(bytesOf(xml));
         ASSERT_FALSE(parsed) << xml;
         EXPECT_EQ(parsed.error().kind, nv::ErrorKind::Malformed) << xml;
     }
@@ -267,7 +294,7 @@ TEST(PropertyList, MarkupThatReadersSkipDoesNotChangeTheNesting)
          "<plist>" + repeated(std::string("<array\0>", 8), kDeep) + repeated(std::string("</array\0>", 9), kDeep) + "</plist>"},
     };
     for (const auto& c : hostile)
-        EXPECT_FALSE(parse(bytesOf(c.xml))) << c.what;
+        EXPECT_FALSE(parseEveryWay(bytesOf(c.xml))) << c.what;
 
     const std::string openers = repeated("<array>", 1000);
     const Case shallow[] = {
@@ -278,7 +305,7 @@ TEST(PropertyList, MarkupThatReadersSkipDoesNotChangeTheNesting)
         {"attribute holding tags", "<plist><array a=\">" + openers + "\"><string>a</string></array></plist>"},
     };
     for (const auto& c : shallow) {
-        auto parsed = parse(bytesOf(c.xml));
+        auto parsed = parseEveryWay(bytesOf(c.xml));
         ASSERT_TRUE(parsed) << c.what << ": " << parsed.error().message;
         EXPECT_EQ(parsed->type(), Type::Array) << c.what;
     }
