@@ -22,12 +22,11 @@
 //   handed to write() straight from the value. About half is the kernel copying
 //   40 MB into the page cache, a third the scan, the rest the flush to the disk and
 //   the eviction of the replaced file's pages.
-// - a cold read is three copies of the pictures' texts: the kernel's into the read
-//   buffer (read a cacheful at a time, its markup noted while each piece is hot, so
-//   the texts are not scanned again), the parser's into the parsed list, and the
-//   boards' from the list; then the eviction of the previous file's pages, which the
-//   cache held open. The copies run at memory speed, about 6 GB/s on this machine,
-//   and cost some 17 ms of the 21 to 24.
+// - a cold read is two copies of the pictures' texts and a third into the boards:
+//   the kernel's into the reader's window (128 kB at a time; the window grows to
+//   hold the longest text), each piece scanned for markup while it is in the cache;
+//   the parser's from the window into the parsed list; the boards' from the list.
+//   Then the eviction of the previous file's pages, which the cache held open.
 // - a cached read is the copies into the boards.
 // Fresh pages for each copy cost more than the copy, which is why the process keeps
 // freed memory for reuse as the device's applications do (MemoryPolicy.h); without

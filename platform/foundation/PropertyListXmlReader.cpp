@@ -37,8 +37,10 @@ bool isSpace(char c)
 // What ends a run of plain character data.
 constexpr auto endsPlainText = [](auto c) { return (c == '<') | (c == '&') | (c == '\r'); };
 
-// How much of a streamed text is asked for at a time: small enough to stay in the
-// processor's cache from the read to the reader.
+// A streamed text's window starts small, as most files are, and doubles as needed;
+// it asks for at most a piece at a time, small enough to stay in the processor's
+// cache from the read to the reader.
+constexpr size_t kFirstWindow = 4 << 10;
 constexpr size_t kPiece = 128 << 10;
 
 // A recursive-descent reader. Each container costs one level of recursion, bounded by
@@ -53,7 +55,8 @@ class XmlReader {
 public:
     explicit XmlReader(std::string_view xml) : m_xml(xml) {}
     XmlReader(std::string_view start, const TextSource& rest)
-        : m_source(&rest), m_capacity(start.size() + kPiece), m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity))
+        : m_source(&rest), m_capacity(std::max(start.size(), kFirstWindow)),
+          m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity))
     {
         std::memcpy(m_buffer.get(), start.data(), start.size());
         m_xml = {m_buffer.get(), start.size()};
@@ -122,8 +125,10 @@ private:
         if (!m_source || m_ended)
             return false;
         const size_t kept = m_xml.size() - m_at;
-        if (kept + kPiece > m_capacity) {
-            m_capacity = std::max(kept + kPiece, m_capacity * 2);
+        // What is kept fills more than half the window: a larger one leaves room to
+        // read into.
+        if (kept > m_capacity / 2) {
+            m_capacity *= 2;
             auto larger = std::make_unique_for_overwrite<char[]>(m_capacity);
             std::memcpy(larger.get(), m_xml.data() + m_at, kept);
             m_buffer = std::move(larger);
@@ -132,7 +137,7 @@ private:
         }
         m_at = 0;
         m_xml = {m_buffer.get(), kept};
-        auto read = (*m_source)(m_buffer.get() + kept, kPiece);
+        auto read = (*m_source)(m_buffer.get() + kept, std::min(kPiece, m_capacity - kept));
         if (!read)
             m_readError = std::move(read).error();
         if (!read || *read == 0) {

@@ -1,7 +1,7 @@
 // Property-list bytes, XML or binary, as any file of the device may hold them. What
 // parses must survive being written as XML and read back: the second writing equals
 // the first (the first may replace characters XML cannot carry). XML read as a file
-// arrives, a few bytes at a time (the input's first byte says how many), must read
+// arrives, in pieces of 1 to 61 bytes (the input's first byte says how many), must read
 // exactly as the whole text does.
 
 #include "platform/foundation/PropertyListSerialization.h"
@@ -26,7 +26,7 @@ void expectTheSameInPieces(std::span<const std::uint8_t> bytes, const nv::Result
     if (bytes.empty() || nv::plist::isBinary(bytes))
         return;
     const std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const size_t piece = bytes[0] % 7 + 1;
+    const size_t piece = bytes[0] % 61 + 1;
     size_t at = std::min(piece, xml.size());
     const nv::plist::TextSource rest = [&](char* into, size_t room) -> nv::Result<size_t> {
         const size_t given = std::min({piece, room, xml.size() - at});
