@@ -32,24 +32,28 @@
 // freed memory for reuse as the device's applications do (MemoryPolicy.h); without
 // that, a cold read and a cached read of 30 boards cost 2 to 4 times as much.
 //
-// On the 2-core development machine, shared with other builds (ms of CPU, two runs):
-//                 1 board   10 boards   30 boards   per board
-//   Save             1.4         6.7      20 to 22     0.65
-//   ColdRead         0.44        5.4      21 to 24     0.75
-//   CachedRead       0.07        1.0       3.1 to 5.0  0.1 to 0.15
-//   BareStat         0.0004 (one stat(), whatever the size)
-//   PlistlibRead     3.4        31         91 to 96     3.0
-// A save costs about 0.22 and a cold read about 0.25 of plistlib's read of the same
-// file; each board adds about 1.3 MB to the file.
+// On the 2-core development machine (ms of CPU, two runs, one core):
+//                 1 board      10 boards    30 boards    per board
+//   Save          1.1 to 1.3   4.7 to 4.8   12.6 to 15.3  0.4 to 0.5
+//   ColdRead      0.42 to 0.45 4.2 to 4.6   12.3 to 12.6  0.41
+//   CachedRead    0.04         0.56 to 0.58 2.5 to 2.8    0.09
+//   BareStat      0.002 (one stat(), whatever the size)
+//   PlistlibRead  10.9 to 11.4 103 to 106   322 to 445    11 to 15
+// A save and a cold read cost 0.03 to 0.05 of plistlib's read of the same file;
+// each board adds about 1.3 MB to the file. Machines differ more for plistlib than
+// for these: on the one of earlier measurements it read 30 boards in 89 to 111 ms,
+// and a cold read, then with the whole file read before parsing, took 21 to 26.
 // These pictures' texts have no line breaks. As the panel stores pictures (a CR LF
 // after every 64 characters, so that each line ends in "&#13;" in the file), 30
-// boards took, in one run with the benchmark's picture changed to that form: save
-// 44 to 48, cold read 63, plistlib 312.
+// boards took, in three runs with the benchmark's picture changed to that form: save
+// 28 to 29, cold read 17 to 26 (99 before the reader made room for a text of many
+// runs at once), plistlib 447 to 515.
 // A new process's first read takes every page of its copies fresh from the kernel;
-// on a virtual machine whose page faults cost some 13 us each, `nivoractl boards list`
-// over 30 boards took 526 ms with the allocator's own settings and 61 ms with the
-// device's (huge pages for the heap: 2 MB at a fault), plistlib 319 to 469 ms in the
-// same runs; over 10 boards 191 and 23 ms.
+// on this virtual machine a page fault costs some 13 us. `nivoractl boards list`
+// over 30 boards took 268 to 325 ms with the allocator's own settings and 34 to 39 ms
+// with the device's (huge pages for the heap: 2 MB at a fault); over 10 boards 104
+// to 128 and 26 to 28 ms. Before the reader parsed as it read, 30 boards took 526
+// and 61 ms.
 
 #include "bench/model/PictureLibrary.h"
 #include "model/UIToolManager.h"

@@ -356,10 +356,20 @@ private:
     // picture's Base64) is found whole in the window and copied once.
     bool leafText(std::string_view name, std::string& out)
     {
+        bool reserved = false;
         while (true) {
             const size_t stop = endOfPlainText(0);
             if (stop == npos)
                 return problem("an unterminated <" + std::string(name) + ">");
+            if (!reserved && m_xml[m_at + stop] != '<') {
+                // A text of many runs (a picture's Base64 as the panel stores it, a
+                // reference at each line's end) would grow a run at a time. Its
+                // references and line ends only shorten it, so what stands before
+                // the next tag is room enough for all of it.
+                if (const size_t tag = find("<", stop); tag != npos)
+                    out.reserve(out.size() + tag);
+                reserved = true;
+            }
             out.append(m_xml, m_at, stop);
             m_at += stop;
             if (m_xml[m_at] == '\r') {
@@ -379,6 +389,10 @@ private:
                 if (!skipPast("-->", "comment"))
                     return false;
             } else {
+                // Texts of references alone (five bytes or more for one character)
+                // give back most of that room.
+                if (reserved && out.capacity() > 2 * out.size())
+                    out.shrink_to_fit();
                 return closeTag(name);
             }
         }
