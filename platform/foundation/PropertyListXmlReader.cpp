@@ -58,7 +58,8 @@ public:
         : m_source(&rest), m_capacity(std::max(start.size(), kFirstWindow)),
           m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity))
     {
-        std::memcpy(m_buffer.get(), start.data(), start.size());
+        if (!start.empty())
+            std::memcpy(m_buffer.get(), start.data(), start.size());
         m_xml = {m_buffer.get(), start.size()};
     }
 

@@ -36,14 +36,14 @@ nv::Result<Value> parseEveryWay(std::span<const std::uint8_t> bytes)
         return whole; // read whole from a file too
     const std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     for (const size_t piece : {1, 2, 3, 7, 64}) {
-        size_t at = std::min(piece, xml.size());
+        size_t at = 0;
         const TextSource rest = [&](char* into, size_t room) -> nv::Result<size_t> {
             const size_t given = std::min({piece, room, xml.size() - at});
             std::memcpy(into, xml.data() + at, given);
             at += given;
             return given;
         };
-        EXPECT_EQ(outcome(readXml(xml.substr(0, at), rest)), outcome(whole)) << "pieces of " << piece;
+        EXPECT_EQ(outcome(readXml({}, rest)), outcome(whole)) << "pieces of " << piece;
     }
     return whole;
 }
